@@ -1,0 +1,76 @@
+# Private PostgreSQL clusters for the tests and the demo: a data folder and a unix-socket
+# directory of their own, port 5432 inside that directory, never a system service.
+# Source this file; it defines cluster_start, cluster_stop, cluster_psql and cluster_load_piecework.
+
+PG_BIN=/usr/lib/postgresql/15/bin
+
+# The server refuses to run as root, so root runs it as the postgres user.
+_as_cluster_owner() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+# Whether the cluster's owner can reach a folder (root's private folders are out of its reach).
+_owner_can_use() {
+  [ "$(id -u)" -ne 0 ] || runuser -u postgres -- test -x "$1"
+}
+
+# cluster_start FOLDER: starts (creating it first when new) a cluster under FOLDER, or, when
+# the cluster's owner cannot reach FOLDER or its socket path would be too long, in a
+# private folder under /tmp that FOLDER/location points to. Sets CLUSTER_DIR and CLUSTER_SOCKET.
+cluster_start() {
+  local wanted=$1
+  mkdir -p "$wanted"
+  local dir=$wanted
+  if [ -f "$wanted/location" ]; then
+    dir=$(cat "$wanted/location")
+  elif ! _owner_can_use "$wanted" || [ ${#wanted} -gt 80 ]; then
+    dir=$(mktemp -d /tmp/piecework-pg.XXXXXX)
+    chmod 755 "$dir"
+    echo "$dir" > "$wanted/location"
+  fi
+  mkdir -p "$dir/data" "$dir/socket"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres:postgres "$dir/data" "$dir/socket"
+  fi
+  chmod 700 "$dir/data"
+  CLUSTER_DIR=$dir
+  CLUSTER_SOCKET=$dir/socket
+  if [ ! -f "$dir/data/PG_VERSION" ]; then
+    _as_cluster_owner "$PG_BIN/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
+  fi
+  if ! _as_cluster_owner "$PG_BIN/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
+    _as_cluster_owner "$PG_BIN/pg_ctl" -D "$dir/data" -w -t 60 -l "$dir/data/server.log" \
+      -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -p 5432 -c fsync=off" start >/dev/null
+  fi
+}
+
+cluster_stop() {
+  [ -n "${CLUSTER_DIR:-}" ] || return 0
+  _as_cluster_owner "$PG_BIN/pg_ctl" -D "$CLUSTER_DIR/data" -w -m fast stop >/dev/null 2>&1 || true
+}
+
+# cluster_psql DATABASE [USER] [psql arguments…]
+cluster_psql() {
+  local db=$1 user=${2:-postgres}
+  shift 2 || shift $#
+  psql -X -q -v ON_ERROR_STOP=1 -h "$CLUSTER_SOCKET" -p 5432 -U "$user" -d "$db" "$@"
+}
+
+# cluster_load_piecework DATABASE ROOT: the program's role, a database owned by it, the ERP stand-in
+# and the program's schema.
+cluster_load_piecework() {
+  local db=$1 root=$2
+  cluster_psql postgres postgres -c "do \$\$ begin
+      if not exists (select 1 from pg_roles where rolname = 'sys') then
+        create role sys login createdb password 'vomalux';
+      end if; end \$\$;"
+  if [ -z "$(cluster_psql postgres postgres -tA -c "select 1 from pg_database where datname = '$db'")" ]; then
+    cluster_psql postgres postgres -c "create database $db owner sys"
+  fi
+  cluster_psql "$db" sys -f "$root/db/erp_stub.sql"
+  cluster_psql "$db" sys -f "$root/db/schema.sql"
+}

@@ -1,0 +1,126 @@
+#include "LoginWindow.h"
+
+#include "DataModule.h"
+#include "ErrorDisplay.h"
+#include "Messages.h"
+#include "ProgramEnd.h"
+#include "TimesheetWindow.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ExitDelay = 5000;
+
+// What each role may not use in the main window, by control name.
+struct Restriction
+{
+    Role role;
+    QStringList mainWindow;
+};
+
+const QVector<Restriction> &restrictions()
+{
+    static const QVector<Restriction> table{
+        {Role::Accountant,
+         {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",
+          "Button8", "DBGrid2", "N2", "N11", "DateT"}},
+        {Role::Foreman, {"Button2", "Button3", "N2", "N11"}},
+        {Role::Warehouse, {"Button1", "Button2", "Button3", "N2", "N11"}},
+    };
+    return table;
+}
+
+void disableByName(QObject &window, const QString &name)
+{
+    if (auto *control = window.findChild<QObject *>(name))
+        control->setProperty("enabled", false);
+}
+
+} // namespace
+
+void applyRole(Role role, TForm1 &main)
+{
+    for (const Restriction &restriction : restrictions()) {
+        if (restriction.role != role)
+            continue;
+        for (const QString &name : restriction.mainWindow)
+            disableByName(main, name);
+    }
+}
+
+TForm23::TForm23(TForm1 &main, QWidget *parent) : QDialog(parent), m_main(main)
+{
+    setObjectName(QStringLiteral("TForm23"));
+    setWindowTitle(QStringLiteral("Авторизация"));
+
+    m_key = new QLineEdit(this);
+    m_key->setObjectName(QStringLiteral("Edit1"));
+    m_key->setEchoMode(QLineEdit::Password);
+    m_key->setMinimumWidth(200);
+    auto *keyLabel = new QLabel(QStringLiteral("&Ключ:"), this);
+    keyLabel->setBuddy(m_key);
+
+    auto *enter = new QPushButton(QStringLiteral("Вход"), this);
+    enter->setObjectName(QStringLiteral("Button1"));
+    enter->setDefault(true);
+    connect(enter, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button1Click(); }); });
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *form = new QFormLayout;
+    form->addRow(keyLabel, m_key);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(enter);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_exitTimer = new QTimer(this);
+    m_exitTimer->setObjectName(QStringLiteral("Timer1"));
+    m_exitTimer->setInterval(ExitDelay);
+    m_exitTimer->setSingleShot(true);
+    connect(m_exitTimer, &QTimer::timeout, this, &requestProgramEnd);
+}
+
+void TForm23::FormActivate()
+{
+    reportingDatabaseErrors([this] { m_main.CheckVersion(); });
+    setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(m_main.Build.date).arg(m_main.Build.time));
+}
+
+void TForm23::Button1Click()
+{
+    m_main.CurrentShift = 1;
+    m_main.UserRole = trimmedKey(m_key->text());
+    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+        m_main.data().Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+
+    const Role role = roleForKey(m_key->text());
+    if (role == Role::Unknown) {
+        Messages::current().error(QStringLiteral("Ошибка"), QStringLiteral("Введены неверные данные."));
+        return;
+    }
+    applyRole(role, m_main);
+    handOver();
+}
+
+void TForm23::handOver()
+{
+    hide();
+    m_main.exec();
+    // The timesheet window closed: the login window closes with it and the program ends.
+    done(QDialog::Accepted);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Roles.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QTimer;
+class TForm1;
+
+// The login window "Авторизация": the typed key decides the role.
+class TForm23 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm23(TForm1 &main, QWidget *parent = nullptr);
+
+    // Runs the version gate and shows the build stamp in the caption.
+    void FormActivate();
+    // Logs in with the typed key; a wrong key is refused with a message.
+    void Button1Click();
+
+    QLineEdit *keyEdit() const { return m_key; }
+    QTimer *exitTimer() const { return m_exitTimer; }
+
+private:
+    void handOver();
+
+    TForm1 &m_main;
+    QLineEdit *m_key = nullptr;
+    QTimer *m_exitTimer = nullptr;
+};
+
+// Disables what a role may not use in the windows that exist.
+void applyRole(Role role, TForm1 &main);

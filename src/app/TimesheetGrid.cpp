@@ -1,0 +1,71 @@
+#include "TimesheetGrid.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QLocale>
+
+bool isConfirmed(const QString &mark)
+{
+    return mark == QLatin1String("ok") || mark == QStringLiteral("да");
+}
+
+QString toggledMark(const QString &mark)
+{
+    return isConfirmed(mark) ? QStringLiteral("no") : QStringLiteral("ok");
+}
+
+QColor confirmationColor(const QString &mark)
+{
+    return isConfirmed(mark) ? QColor(0, 128, 0) : QColor(255, 0, 0);
+}
+
+namespace {
+
+QVariant confirmationStyle(const QVariant &value, int role)
+{
+    if (role == Qt::ForegroundRole)
+        return confirmationColor(value.toString());
+    if (role == Qt::FontRole) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    return {};
+}
+
+QString money(const QVariant &value)
+{
+    return QLocale().toString(value.toDouble(), 'f', 2);
+}
+
+QString number(const QVariant &value)
+{
+    return QLocale().toString(value.toDouble(), 'g', 15);
+}
+
+QString entryTime(const QVariant &value)
+{
+    return QLocale().toString(value.toDateTime(), QStringLiteral("dd.MM.yy HH:mm"));
+}
+
+} // namespace
+
+QVector<GridColumn> timesheetColumns()
+{
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    return {
+        {.field = "fio", .title = "Фамилия И.О.", .width = 250},
+        {.field = "marka", .title = "Марка изделия", .width = 260},
+        {.field = "vid", .title = "Операция", .width = 155},
+        {.field = "nmn", .title = "Вид", .width = 157},
+        {.field = "color", .title = "Цвет", .alignment = centred},
+        {.field = "time", .title = "Часы", .alignment = right},
+        {.field = "kol_vo", .title = "Кол-во", .width = 57, .alignment = right, .format = &number},
+        {.field = "brak", .title = "Брак", .width = 49, .alignment = right},
+        {.field = "summa", .title = "Итого (р.)", .width = 78, .alignment = right, .format = &money},
+        {.field = "prize", .title = "Премия (%)", .alignment = right, .format = &number, .hidden = true},
+        {.field = "ok", .title = "OK", .width = 37, .alignment = centred, .style = &confirmationStyle},
+        {.field = "vvod", .title = "Заведен", .width = 72, .alignment = centred, .format = &entryTime},
+    };
+}

@@ -1,0 +1,354 @@
+#include "TimesheetWindow.h"
+
+#include "ConnectionString.h"
+#include "DataModule.h"
+#include "DatabaseError.h"
+#include "ErrorDisplay.h"
+#include "LoginWindow.h"
+#include "Messages.h"
+#include "ProgramEnd.h"
+#include "Roles.h"
+#include "TimesheetGrid.h"
+#include "VersionGate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int VersionCheckInterval = 30000;
+const char *const UpdtOkSql = "update accounts_dep.smena set ok=:ok where id=:id";
+
+bool isWeekend(const QDate &day)
+{
+    return day.dayOfWeek() == Qt::Saturday || day.dayOfWeek() == Qt::Sunday;
+}
+
+// Marked: coloured background and bold caption; unmarked: the button face and regular caption.
+void markControl(QWidget *control, bool marked, const QColor &markColor)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, marked ? markColor : QApplication::palette().color(QPalette::Button));
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+    QFont font = control->font();
+    font.setBold(marked);
+    control->setFont(font);
+}
+
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
+
+TForm1::TForm1(TDataModule6 &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Табель"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    new QVBoxLayout(this);
+    buildMenu();
+    buildTopRow();
+    buildGrid();
+    buildButtons();
+    setFixedSize(1200, 640);
+    // Shift 1 is shown from the start; the login then makes it the current shift.
+    m_shiftButtons[0]->setChecked(true);
+    CurrentShift = 0;
+
+    m_versionTimer = new QTimer(this);
+    m_versionTimer->setObjectName(QStringLiteral("Timer1"));
+    m_versionTimer->setInterval(VersionCheckInterval);
+    connect(m_versionTimer, &QTimer::timeout, this, [this] { reportingDatabaseErrors([this] { CheckVersion(); }); });
+    m_versionTimer->start();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildMenu()
+{
+    auto *bar = new QMenuBar(this);
+    layout()->setMenuBar(bar);
+
+    QMenu *references = bar->addMenu(QStringLiteral("Справочники"));
+    references->menuAction()->setObjectName(QStringLiteral("N2"));
+    const auto addItem = [](QMenu *menu, const char *name, const QString &caption, bool enabled) {
+        QAction *item = menu->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setEnabled(enabled);
+        return item;
+    };
+    addItem(references, "N1", QStringLiteral("Рабочие"), false);
+    addItem(references, "N3", QStringLiteral("Изделия"), false);
+    addItem(references, "N6", QStringLiteral("Операции"), true);
+    addItem(references, "N4", QStringLiteral("Цены"), true);
+    addItem(references, "N8", QStringLiteral("Внеурочное"), true);
+
+    QAction *hours = bar->addAction(QStringLiteral("Табель по времени"));
+    hours->setObjectName(QStringLiteral("N11"));
+
+    QMenu *reports = bar->addMenu(QStringLiteral("Отчеты"));
+    reports->menuAction()->setObjectName(QStringLiteral("N7"));
+    addItem(reports, "N10", QStringLiteral("Сводные отчеты"), true);
+
+    QAction *quit = bar->addAction(QStringLiteral("Выход"));
+    quit->setObjectName(QStringLiteral("N5"));
+    connect(quit, &QAction::triggered, this, &QDialog::close);
+
+    QAction *import = bar->addAction(QStringLiteral("Импорт"));
+    import->setObjectName(QStringLiteral("N12"));
+    import->setVisible(false);
+}
+
+void TForm1::buildTopRow()
+{
+    auto *row = new QHBoxLayout;
+    const QStringList captions{QStringLiteral("Смена №1"), QStringLiteral("Смена №2"), QStringLiteral("Смена №3"),
+                               QStringLiteral("Переработка")};
+    for (int i = 0; i < 4; ++i) {
+        auto *button = new QRadioButton(captions.at(i), this);
+        button->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        const int shift = i + 1;
+        connect(button, &QRadioButton::toggled, this, [this, shift](bool on) {
+            if (on)
+                selectShift(shift);
+        });
+        m_shiftButtons[i] = button;
+        row->addWidget(button);
+    }
+    row->addSpacing(24);
+
+    m_dateT = new QDateEdit(this);
+    m_dateT->setObjectName(QStringLiteral("DateT"));
+    m_dateT->setAccessibleName(QStringLiteral("Дата"));
+    m_dateT->setCalendarPopup(true);
+    m_dateT->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_dateT->installEventFilter(this);
+    // A day picked in the calendar takes effect when the drop-down closes.
+    connect(m_dateT->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
+        QTimer::singleShot(0, this, [this] { reportingDatabaseErrors([this] { DateTChange(); }); });
+    });
+    connect(m_dateT->calendarWidget(), &QCalendarWidget::activated, this, [this] {
+        QTimer::singleShot(0, this, [this] { reportingDatabaseErrors([this] { DateTChange(); }); });
+    });
+    row->addWidget(m_dateT);
+
+    m_dayOff = new QCheckBox(QStringLiteral("Выходной"), this);
+    m_dayOff->setObjectName(QStringLiteral("CBox1"));
+    connect(m_dayOff, &QCheckBox::toggled, this, &TForm1::CBox1Click);
+    row->addWidget(m_dayOff);
+    row->addStretch();
+    static_cast<QVBoxLayout *>(layout())->addLayout(row);
+    CBox1Click();
+}
+
+void TForm1::buildGrid()
+{
+    m_model = new DatasetModel(timesheetColumns(), this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid2"));
+    m_grid->setAccessibleName(QStringLiteral("Записи смены"));
+    m_grid->setModel(m_model);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { followGridRow(current.row()); });
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setShowGrid(true);
+    m_grid->verticalHeader()->setVisible(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Keep the current row visible while the grid has no focus.
+    QPalette palette = m_grid->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    m_grid->setPalette(palette);
+    const auto &columns = m_model->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).width > 0)
+            m_grid->setColumnWidth(i, columns.at(i).width);
+        m_grid->setColumnHidden(i, columns.at(i).hidden);
+    }
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { reportingDatabaseErrors([this] { DBGrid2DblClick(); }); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (Dataset *list = m_model->dataset(); list && list->currentIndex() >= 0)
+            m_grid->selectRow(list->currentIndex());
+    });
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_grid, 1);
+}
+
+void TForm1::buildButtons()
+{
+    auto *row = new QHBoxLayout;
+    const auto addButton = [this, row](const char *name, const QString &caption) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(name));
+        // Enter in the date picker must not press a button.
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        return button;
+    };
+    addButton("Button1", QStringLiteral("Добавить"));
+    addButton("Button2", QStringLiteral("Изменить"));
+    addButton("Button3", QStringLiteral("Удалить"));
+    row->addStretch();
+    QPushButton *refresh = addButton("Button8", QStringLiteral("Обновить"));
+    connect(refresh, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button8Click(); }); });
+    QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
+    connect(quit, &QPushButton::clicked, this, &QDialog::close);
+    static_cast<QVBoxLayout *>(layout())->addLayout(row);
+}
+
+bool TForm1::FormCreate(const QStringList &arguments)
+{
+    const QString database = arguments.value(0);
+    const QString server = arguments.value(1);
+    try {
+        m_data.disconnect();
+        m_data.connectTo(connectionString(database, server));
+        m_login = std::make_unique<TForm23>(*this);
+        // Closing the login window, by "Отмена", Escape, the title bar or after the hand-over,
+        // ends the program.
+        connect(m_login.get(), &QDialog::finished, this, &requestProgramEnd);
+        m_login->show();
+        m_login->FormActivate();
+        return true;
+    } catch (const DatabaseError &) {
+        Messages::current().error(QStringLiteral("Ошибка!"), QStringLiteral("Подключение к БД отсутсвует!!!"));
+        requestProgramEnd();
+        close();
+        return false;
+    }
+}
+
+void TForm1::CheckVersion()
+{
+    Build = programBuildStamp();
+    if (!raiseStampAndCheckOutdated(m_data, Build))
+        return;
+    if (m_login)
+        m_login->exitTimer()->start();
+    Messages::current().error(QStringLiteral("Ошибка"),
+                              QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
+    requestProgramEnd();
+}
+
+void TForm1::loadShiftLists()
+{
+    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift) {
+        Dataset &list = m_data.Smena(shift);
+        list.close();
+        list.setParam(QStringLiteral("data"), m_dateT->date());
+        list.open();
+    }
+}
+
+void TForm1::FormActivate()
+{
+    const QDate today = m_today();
+    m_dateT->setDate(today);
+    if (isWeekend(today))
+        m_dayOff->setChecked(true);
+    loadShiftLists();
+}
+
+void TForm1::DateTChange()
+{
+    {
+        BusyCursor busy;
+        loadShiftLists();
+        m_dayOff->setChecked(isWeekend(m_dateT->date()));
+    }
+    m_grid->setFocus();
+}
+
+void TForm1::CBox1Click()
+{
+    markControl(m_dayOff, m_dayOff->isChecked(), QColor(255, 0, 0));
+}
+
+void TForm1::selectShift(int shift)
+{
+    m_model->setDataset(&m_data.Smena(shift));
+    for (int i = 0; i < 4; ++i)
+        markControl(m_shiftButtons[i], i + 1 == shift, QColor(0, 128, 0));
+    CurrentShift = shift;
+    if (m_data.Smena(shift).currentIndex() >= 0)
+        m_grid->selectRow(m_data.Smena(shift).currentIndex());
+}
+
+void TForm1::followGridRow(int row)
+{
+    if (Dataset *list = m_model->dataset())
+        list->setCurrentIndex(row);
+}
+
+void TForm1::Button8Click()
+{
+    BusyCursor busy;
+    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+        m_data.Smena(shift).close();
+    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+        m_data.Smena(shift).open();
+}
+
+Dataset &TForm1::ShiftQuery()
+{
+    return m_data.Smena(CurrentShift);
+}
+
+void TForm1::DBGrid2DblClick()
+{
+    if (UserRole == QLatin1String(ForemanKey))
+        return;
+    Dataset &list = ShiftQuery();
+    if (list.isEmpty() || list.currentIndex() < 0)
+        return;
+    const int current = list.currentIndex();
+    m_data.execute(QString::fromLatin1(UpdtOkSql),
+                   {{QStringLiteral("ok"), toggledMark(list.value(QStringLiteral("ok")).toString())},
+                    {QStringLiteral("id"), list.value(QStringLiteral("id")).toInt()}});
+    list.reopen();
+    list.setCurrentIndex(current);
+    if (m_model->dataset() == &list && list.currentIndex() >= 0)
+        m_grid->selectRow(list.currentIndex());
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        reportingDatabaseErrors([this] { FormActivate(); });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_dateT && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            reportingDatabaseErrors([this] { DateTChange(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

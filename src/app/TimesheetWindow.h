@@ -1,0 +1,86 @@
+#pragma once
+
+#include "BuildStamp.h"
+
+#include <QDate>
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <memory>
+
+class DatasetModel;
+class Dataset;
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTimer;
+class TDataModule6;
+class TForm23;
+
+// The main timesheet window "Табель": the records of one day and shift, confirmation,
+// and the way into every other window.
+class TForm1 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm1(TDataModule6 &data, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Connects to the database named by the command line and opens the login window.
+    // On failure tells the user, asks the program to end and returns false.
+    bool FormCreate(const QStringList &arguments);
+
+    // Records this build in the database and ends the program when a newer build ran there.
+    void CheckVersion();
+
+    // Shows today's records again; runs when the window is shown and when a window it opened closes.
+    void FormActivate();
+    void DateTChange();
+    void CBox1Click();
+    void Button8Click();
+    void DBGrid2DblClick();
+
+    // The shift list of the current shift; shift 0 counts as shift 1.
+    Dataset &ShiftQuery();
+    void selectShift(int shift);
+
+    int CurrentShift = 0;
+    QString UserRole;
+    BuildStamp Build;
+
+    TDataModule6 &data() { return m_data; }
+    TForm23 *login() const { return m_login.get(); }
+    QDateEdit *dateEdit() const { return m_dateT; }
+    QCheckBox *dayOffBox() const { return m_dayOff; }
+    QTableView *grid() const { return m_grid; }
+    DatasetModel *gridModel() const { return m_model; }
+    QTimer *versionTimer() const { return m_versionTimer; }
+
+    // Today's date; tests pin it.
+    void setClock(std::function<QDate()> today) { m_today = std::move(today); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildTopRow();
+    void buildGrid();
+    void buildButtons();
+    void loadShiftLists();
+    void followGridRow(int row);
+
+    TDataModule6 &m_data;
+    std::unique_ptr<TForm23> m_login;
+    std::array<QRadioButton *, 4> m_shiftButtons{};
+    QDateEdit *m_dateT = nullptr;
+    QCheckBox *m_dayOff = nullptr;
+    QTableView *m_grid = nullptr;
+    DatasetModel *m_model = nullptr;
+    QTimer *m_versionTimer = nullptr;
+    std::function<QDate()> m_today = &QDate::currentDate;
+};

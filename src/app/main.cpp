@@ -1,0 +1,38 @@
+#include "DataModule.h"
+#include "ProgramEnd.h"
+#include "TimesheetWindow.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStyleFactory>
+#include <QTranslator>
+
+namespace {
+
+void useRussian(QApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("piecework"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    useRussian(app);
+
+    TDataModule6 data;
+    TForm1 main(data);
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (!main.FormCreate(arguments) || programEndRequested())
+        return 0;
+    QApplication::exec();
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Used when the server argument is missing: a database on this machine's default socket.
+inline constexpr const char *FallbackDatabase = "piecework";
+inline constexpr const char *FallbackServer = "localhost";
+
+// The ODBC connection string for a database on a server (a host name, an address, or a
+// unix-socket directory beginning with "/"). An empty server selects the fallback pair and
+// ignores the database given.
+QString connectionString(const QString &database, const QString &server);

@@ -1,0 +1,101 @@
+#include "Dataset.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+Dataset::Dataset(const QString &name, const QString &connectionName, QObject *parent)
+    : QObject(parent), Statement(name, connectionName)
+{
+    setObjectName(name);
+}
+
+void Dataset::open()
+{
+    close();
+    QSqlQuery query = run();
+    const QSqlRecord record = query.record();
+    QStringList fields;
+    for (int i = 0; i < record.count(); ++i)
+        fields << record.fieldName(i);
+    QVector<Row> rows;
+    while (query.next()) {
+        Row row(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row[i] = query.value(i);
+        rows.push_back(std::move(row));
+    }
+    m_fields = std::move(fields);
+    m_rows = std::move(rows);
+    m_open = true;
+    applyFilter();
+}
+
+void Dataset::close()
+{
+    if (!m_open && m_rows.isEmpty())
+        return;
+    m_open = false;
+    m_rows.clear();
+    m_visible.clear();
+    m_current = -1;
+    emit rowsReset();
+    emit currentChanged(m_current);
+}
+
+void Dataset::reopen()
+{
+    close();
+    open();
+}
+
+int Dataset::fieldIndex(const QString &field) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Dataset::value(int index, const QString &field) const
+{
+    const int column = fieldIndex(field);
+    if (index < 0 || index >= recordCount() || column < 0)
+        return {};
+    return row(index).at(column);
+}
+
+void Dataset::setCurrentIndex(int index)
+{
+    const int bounded = m_visible.isEmpty() ? -1 : std::clamp(index, 0, int(m_visible.size()) - 1);
+    if (bounded == m_current)
+        return;
+    m_current = bounded;
+    emit currentChanged(m_current);
+}
+
+QVariant Dataset::value(const QString &field) const
+{
+    return value(m_current, field);
+}
+
+void Dataset::setFilter(RowFilter filter)
+{
+    m_filter = std::move(filter);
+    applyFilter();
+}
+
+void Dataset::applyFilter()
+{
+    m_visible.clear();
+    m_visible.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (!m_filter || m_filter(*this, m_rows.at(i)))
+            m_visible.push_back(i);
+    }
+    m_current = m_visible.isEmpty() ? -1 : 0;
+    emit rowsReset();
+    emit currentChanged(m_current);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Statement.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+// A query whose whole result is kept on the client: record count, current record,
+// positioning by number and a client-side filter over the rows already fetched.
+class Dataset : public QObject, public Statement
+{
+    Q_OBJECT
+public:
+    using Row = QVector<QVariant>;
+    using RowFilter = std::function<bool(const Dataset &, const Row &)>;
+
+    Dataset(const QString &name, const QString &connectionName, QObject *parent = nullptr);
+
+    // Runs the statement with the current parameters; a failure leaves the dataset closed.
+    void open();
+    void close();
+    // Close and open again with the same parameters.
+    void reopen();
+    bool isOpen() const { return m_open; }
+
+    QStringList fieldNames() const { return m_fields; }
+    int fieldIndex(const QString &field) const;  // without regard to case; -1 when absent
+
+    // Rows that pass the filter, in the order the server returned them.
+    int recordCount() const { return int(m_visible.size()); }
+    bool isEmpty() const { return m_visible.isEmpty(); }
+    const Row &row(int index) const { return m_rows.at(m_visible.at(index)); }
+    QVariant value(int index, const QString &field) const;
+
+    // The current record: -1 when there is none.
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    QVariant value(const QString &field) const;
+
+    void setFilter(RowFilter filter);
+    void clearFilter() { setFilter({}); }
+
+signals:
+    void rowsReset();
+    void currentChanged(int index);
+
+private:
+    void applyFilter();
+
+    bool m_open = false;
+    QStringList m_fields;
+    QVector<Row> m_rows;
+    QVector<int> m_visible;
+    int m_current = -1;
+    RowFilter m_filter;
+};

@@ -1,0 +1,8 @@
+#include "BuildClockStub.h"
+
+BuildStamp testBuildStamp{20240115, 43200};
+
+BuildStamp programBuildStamp()
+{
+    return testBuildStamp;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "BuildStamp.h"
+
+// The stamp the program under test believes it was built with.
+extern BuildStamp testBuildStamp;

@@ -1,0 +1,228 @@
+// The shared lists, the count helper and the version gate against a real PostgreSQL.
+#include "DataModule.h"
+#include "Fixture.h"
+#include "RecordingMessages.h"
+#include "TestDatabase.h"
+#include "VersionGate.h"
+
+#include <QtTest>
+
+class DataTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void shiftListsSelectByShiftDateAndMark();
+    void shiftListsJoinEveryTable();
+    void amountPaysGoodPiecesOnly();
+    void operationsListTakesLowestNormPrice();
+    void checkCount_data();
+    void checkCount();
+    void typedTextIsBoundNotPasted();
+    void versionGate_data();
+    void versionGate();
+    void versionGateAddsRowToEmptyTable();
+
+private:
+    QStringList namesIn(Dataset &list);
+
+    std::unique_ptr<TDataModule6> m_data;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Fixture> m_plant;
+};
+
+void DataTest::init()
+{
+    m_data = std::make_unique<TDataModule6>();
+    m_db = std::make_unique<TestDatabase>();
+    CREATE_TEST_DATABASE(*m_db, *m_data);
+    m_plant = std::make_unique<Fixture>(*m_db);
+}
+
+void DataTest::cleanup()
+{
+    m_plant.reset();
+    m_db.reset();
+    m_data.reset();
+}
+
+QStringList DataTest::namesIn(Dataset &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.recordCount(); ++i)
+        names << list.value(i, QStringLiteral("fio")).toString() + u'/' + list.value(i, QStringLiteral("ok")).toString();
+    return names;
+}
+
+void DataTest::shiftListsSelectByShiftDateAndMark()
+{
+    const QDate day(2024, 3, 5);
+    const int product = m_plant->product(QStringLiteral("КР-1"));
+    const int operation = m_plant->operation(product, m_plant->operationType(QStringLiteral("Сборка")), 0, {2.0});
+    m_plant->person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
+    m_plant->person(QStringLiteral("102"), QStringLiteral("Борисов Б.Б."));
+    m_plant->record(101, product, operation, day, 1, QStringLiteral("no"));
+    m_plant->record(102, product, operation, day, 1, QStringLiteral("ok"));
+    m_plant->record(102, product, operation, day, 1, QStringLiteral("да"));
+    m_plant->record(101, product, operation, day, 1, QString());            // no mark: never listed
+    m_plant->record(101, product, operation, day, 1, QStringLiteral("ta")); // equals the filter
+    m_plant->record(101, product, operation, day.addDays(1), 1, QStringLiteral("no"));
+    m_plant->record(102, product, operation, day, 4, QStringLiteral("no"));
+
+    QHash<int, QStringList> expected{
+        {1, {QStringLiteral("Антонова А.А./no"), QStringLiteral("Борисов Б.Б./ok"), QStringLiteral("Борисов Б.Б./да")}},
+        {2, {}},
+        {3, {}},
+        {4, {QStringLiteral("Борисов Б.Б./no")}},
+    };
+    for (int shift = 1; shift <= 4; ++shift) {
+        Dataset &list = m_data->Smena(shift);
+        list.setParam(QStringLiteral("data"), day);
+        list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+        list.open();
+        QStringList names = namesIn(list);
+        if (shift == 1)
+            QCOMPARE(names.mid(0, 1), expected[1].mid(0, 1));
+        names.sort();
+        QStringList want = expected[shift];
+        want.sort();
+        QCOMPARE(names, want);
+    }
+}
+
+void DataTest::shiftListsJoinEveryTable()
+{
+    const QDate day(2024, 3, 6);
+    const int product = m_plant->product(QStringLiteral("КР-2"));
+    const int type = m_plant->operationType(QStringLiteral("Покраска"));
+    const int operation = m_plant->operation(product, type, 1, {1.0});
+    m_plant->person(QStringLiteral("201"), QStringLiteral("Васильев В.В."));
+    m_plant->record(201, product, operation, day, 2, QStringLiteral("no"));          // listed
+    m_plant->record(999, product, operation, day, 2, QStringLiteral("no"));          // no such person
+    m_plant->record(201, product + 100, operation, day, 2, QStringLiteral("no"));    // no such product
+    m_plant->record(201, product, operation + 100, day, 2, QStringLiteral("no"));    // no such operation
+
+    Dataset &list = m_data->Smena(2);
+    list.setParam(QStringLiteral("data"), day);
+    list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    list.open();
+    QCOMPARE(list.recordCount(), 1);
+    QCOMPARE(list.value(0, QStringLiteral("nmn")).toString(), QStringLiteral("Заготовки"));
+    QCOMPARE(list.value(0, QStringLiteral("vid")).toString(), QStringLiteral("Покраска"));
+}
+
+void DataTest::amountPaysGoodPiecesOnly()
+{
+    const QDate day(2024, 3, 7);
+    const int product = m_plant->product(QStringLiteral("КР-3"));
+    const int operation = m_plant->operation(product, m_plant->operationType(QStringLiteral("Резка")), 2, {1.0});
+    m_plant->person(QStringLiteral("301"), QStringLiteral("Григорьев Г.Г."));
+    m_plant->record(301, product, operation, day, 3, QStringLiteral("no"), 10, 2, 1.255);
+
+    Dataset &list = m_data->Smena(3);
+    list.setParam(QStringLiteral("data"), day);
+    list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    list.open();
+    QCOMPARE(list.recordCount(), 1);
+    QCOMPARE(list.value(0, QStringLiteral("summa")).toDouble(), 10.04);
+    // A kind of 2 is a blank, like 1.
+    QCOMPARE(list.value(0, QStringLiteral("nmn")).toString(), QStringLiteral("Заготовки"));
+}
+
+void DataTest::operationsListTakesLowestNormPrice()
+{
+    const int product = m_plant->product(QStringLiteral("КР-4"));
+    const int type = m_plant->operationType(QStringLiteral("Сварка"));
+    const int priced = m_plant->operation(product, type, 0, {3.5, 1.23456, 2.0});
+    m_plant->operation(product, type, 1, {});  // no norm rows: not listed
+
+    Dataset &oper = m_data->Oper();
+    oper.open();
+    QCOMPARE(oper.recordCount(), 1);
+    QCOMPARE(oper.value(0, QStringLiteral("id")).toInt(), priced);
+    QCOMPARE(oper.value(0, QStringLiteral("norma")).toInt(), 3);
+    QCOMPARE(oper.value(0, QStringLiteral("cena")).toDouble(), 1.2346);
+    QCOMPARE(oper.value(0, QStringLiteral("nmn")).toString(), QStringLiteral("Готовая продукция"));
+}
+
+void DataTest::checkCount_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("nothing counted") << 0 << "Такая запись уже есть" << false;
+    QTest::newRow("one counted") << 1 << "Такая запись уже есть" << true;
+    QTest::newRow("empty message") << 1 << "" << true;
+}
+
+void DataTest::checkCount()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    QFETCH(bool, found);
+    for (int i = 0; i < rows; ++i)
+        m_plant->operationType(QStringLiteral("Тип %1").arg(i));
+    RecordingMessages messages;
+    const bool result = m_data->CheckCount(
+        QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where upper(vid) like upper(:v)"),
+        {{QStringLiteral("v"), QStringLiteral("тип%")}}, message);
+    QCOMPARE(result, found);
+    QCOMPARE(messages.shown.size(), found ? 1 : 0);
+    if (found) {
+        QCOMPARE(messages.shown.first().title, QStringLiteral("Ошибка"));
+        QCOMPARE(messages.shown.first().text, message);
+    }
+    QVERIFY(!m_data->Control().isOpen());
+}
+
+void DataTest::typedTextIsBoundNotPasted()
+{
+    const QString typed = QStringLiteral("O'Brien'); drop table accounts_dep.smena; --");
+    m_plant->operationType(typed);
+    RecordingMessages messages;
+    QVERIFY(m_data->CheckCount(QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where vid = :v"),
+                               {{QStringLiteral("v"), typed}}, QStringLiteral("есть")));
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 0);
+}
+
+void DataTest::versionGate_data()
+{
+    QTest::addColumn<int>("storedDate");
+    QTest::addColumn<int>("storedTime");
+    QTest::addColumn<bool>("outdated");
+    QTest::addColumn<int>("afterDate");
+    QTest::addColumn<int>("afterTime");
+    // The build under test is 20240115 / 43200.
+    QTest::newRow("older stored stamp is raised") << 20231231 << 80000 << false << 20240115 << 43200;
+    QTest::newRow("same date, earlier time raised") << 20240115 << 100 << false << 20240115 << 43200;
+    QTest::newRow("equal stamp") << 20240115 << 43200 << false << 20240115 << 43200;
+    QTest::newRow("same date, later time refuses") << 20240115 << 43201 << true << 20240115 << 43201;
+    QTest::newRow("later date, earlier time refuses") << 20240116 << 0 << true << 20240116 << 0;
+}
+
+void DataTest::versionGate()
+{
+    QFETCH(int, storedDate);
+    QFETCH(int, storedTime);
+    m_db->exec(QStringLiteral("insert into accounts_dep.ver (d, t) values (:d, :t)"),
+               {{"d", storedDate}, {"t", storedTime}});
+    QTEST(raiseStampAndCheckOutdated(*m_data, BuildStamp{20240115, 43200}), "outdated");
+    QTEST(m_db->scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), "afterDate");
+    QTEST(m_db->scalar(QStringLiteral("select t from accounts_dep.ver")).toInt(), "afterTime");
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from accounts_dep.ver")).toInt(), 1);
+}
+
+void DataTest::versionGateAddsRowToEmptyTable()
+{
+    QVERIFY(!raiseStampAndCheckOutdated(*m_data, BuildStamp{20211206, 59391}));
+    QVERIFY(!raiseStampAndCheckOutdated(*m_data, BuildStamp{20211206, 59391}));
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from accounts_dep.ver")).toInt(), 1);
+    QCOMPARE(m_db->scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20211206);
+    QCOMPARE(m_db->scalar(QStringLiteral("select t from accounts_dep.ver")).toInt(), 59391);
+    QVERIFY(raiseStampAndCheckOutdated(*m_data, BuildStamp{20211206, 59390}));
+}
+
+QTEST_GUILESS_MAIN(DataTest)
+#include "test_data.moc"

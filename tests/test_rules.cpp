@@ -1,0 +1,150 @@
+// Rules that need neither a window nor a database.
+#include "BuildStamp.h"
+#include "ConnectionString.h"
+#include "NamedParameters.h"
+#include "Roles.h"
+#include "TimesheetGrid.h"
+
+#include <QtTest>
+
+class RulesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void connectionStringFromTwoArguments();
+    void connectionStringFallsBackWithoutServer();
+    void buildStamp_data();
+    void buildStamp();
+    void buildStampOrdersDateFirst();
+    void roleKeys_data();
+    void roleKeys();
+    void namedParameters_data();
+    void namedParameters();
+    void confirmationMarks_data();
+    void confirmationMarks();
+};
+
+void RulesTest::connectionStringFromTwoArguments()
+{
+    const QString s = connectionString(QStringLiteral("plant"), QStringLiteral("db.example"));
+    QVERIFY(s.startsWith(QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=plant;SERVER=db.example;PORT=5432;"
+                                        "UID=sys;PWD=vomalux;SSLmode=allow;ReadOnly=0;Protocol=7.4;")));
+    QVERIFY(s.contains(QStringLiteral("MaxLongVarcharSize=8190;Debug=0;CommLog=0;")));
+    QVERIFY(s.contains(QStringLiteral("UpdatableCursors=1;TrueIsMinus1=0;")));
+    QVERIFY(s.endsWith(QStringLiteral("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1")));
+    QCOMPARE(connectionString(QStringLiteral("x"), QStringLiteral("/run/pg")).section(u';', 1, 2),
+             QStringLiteral("DATABASE=x;SERVER=/run/pg"));
+}
+
+void RulesTest::connectionStringFallsBackWithoutServer()
+{
+    const QString fallback = connectionString(QString(), QString());
+    QCOMPARE(connectionString(QStringLiteral("ignored"), QString()), fallback);
+    QCOMPARE(fallback.section(u';', 1, 2), QStringLiteral("DATABASE=%1;SERVER=%2").arg(FallbackDatabase, FallbackServer));
+    // Only the two values differ from the full string.
+    QCOMPARE(fallback.section(u';', 3), connectionString(QStringLiteral("a"), QStringLiteral("b")).section(u';', 3));
+}
+
+void RulesTest::buildStamp_data()
+{
+    QTest::addColumn<QByteArray>("date");
+    QTest::addColumn<QByteArray>("time");
+    QTest::addColumn<int>("buildDate");
+    QTest::addColumn<int>("buildTime");
+    QTest::newRow("one-digit day") << QByteArray("Dec  6 2021") << QByteArray("16:29:51") << 20211206 << 59391;
+    QTest::newRow("January") << QByteArray("Jan 31 2024") << QByteArray("00:00:00") << 20240131 << 0;
+    QTest::newRow("June") << QByteArray("Jun 10 2023") << QByteArray("23:59:59") << 20230610 << 86399;
+    QTest::newRow("March") << QByteArray("Mar  1 2022") << QByteArray("01:02:03") << 20220301 << 3723;
+    QTest::newRow("April") << QByteArray("Apr 15 2022") << QByteArray("12:00:00") << 20220415 << 43200;
+    QTest::newRow("May") << QByteArray("May  5 2022") << QByteArray("12:00:00") << 20220505 << 43200;
+    QTest::newRow("July") << QByteArray("Jul  4 2022") << QByteArray("12:00:00") << 20220704 << 43200;
+    QTest::newRow("August") << QByteArray("Aug  8 2022") << QByteArray("12:00:00") << 20220808 << 43200;
+    QTest::newRow("September") << QByteArray("Sep  9 2022") << QByteArray("12:00:00") << 20220909 << 43200;
+    QTest::newRow("October") << QByteArray("Oct 10 2022") << QByteArray("12:00:00") << 20221010 << 43200;
+    QTest::newRow("November") << QByteArray("Nov 11 2022") << QByteArray("12:00:00") << 20221111 << 43200;
+    QTest::newRow("February") << QByteArray("Feb 28 2022") << QByteArray("12:00:00") << 20220228 << 43200;
+    QTest::newRow("unknown date") << QByteArray("??? ?? ????") << QByteArray("10:00:00") << 19000101 << 36000;
+}
+
+void RulesTest::buildStamp()
+{
+    QFETCH(QByteArray, date);
+    QFETCH(QByteArray, time);
+    const BuildStamp stamp = parseBuildStamp(date.constData(), time.constData());
+    QTEST(stamp.date, "buildDate");
+    QTEST(stamp.time, "buildTime");
+}
+
+void RulesTest::buildStampOrdersDateFirst()
+{
+    QVERIFY((BuildStamp{20240102, 0}) > (BuildStamp{20240101, 86399}));
+    QVERIFY((BuildStamp{20240101, 10}) > (BuildStamp{20240101, 9}));
+    QVERIFY((BuildStamp{20240101, 10}) == (BuildStamp{20240101, 10}));
+}
+
+void RulesTest::roleKeys_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("role");
+    QTest::newRow("accountant") << "kovrin" << int(Role::Accountant);
+    QTest::newRow("blanks around") << "  kovrin \t" << int(Role::Accountant);
+    QTest::newRow("control characters around") << "\x01kovrin\r\n" << int(Role::Accountant);
+    QTest::newRow("capital first letter") << "Kovrin" << int(Role::Unknown);
+    QTest::newRow("foreman") << "dravelo" << int(Role::Foreman);
+    QTest::newRow("warehouse") << "vimro" << int(Role::Warehouse);
+    QTest::newRow("administrator long") << "61370425" << int(Role::Administrator);
+    QTest::newRow("administrator short") << "6184" << int(Role::Administrator);
+    QTest::newRow("blank inside") << "kov rin" << int(Role::Unknown);
+    QTest::newRow("empty") << "" << int(Role::Unknown);
+    QTest::newRow("only blanks") << "   " << int(Role::Unknown);
+}
+
+void RulesTest::roleKeys()
+{
+    QFETCH(QString, typed);
+    QTEST(int(roleForKey(typed)), "role");
+}
+
+void RulesTest::namedParameters_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("positional");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("plain") << "select * from t where a=:data and ok!=:OK" << "select * from t where a=? and ok!=?"
+                           << QStringList{"data", "ok"};
+    QTest::newRow("casts kept") << "select kol_vo::numeric, :x::integer" << "select kol_vo::numeric, ?::integer"
+                                << QStringList{"x"};
+    QTest::newRow("quoted text kept") << "select ':no', \"a:b\" where c = :c" << "select ':no', \"a:b\" where c = ?"
+                                      << QStringList{"c"};
+    QTest::newRow("repeated") << "where d < :d or (d = :d)" << "where d < ? or (d = ?)" << QStringList{"d", "d"};
+    QTest::newRow("no name after colon") << "select 1 :" << "select 1 :" << QStringList{};
+}
+
+void RulesTest::namedParameters()
+{
+    QFETCH(QString, sql);
+    const PositionalStatement result = toPositional(sql);
+    QTEST(result.sql, "positional");
+    QTEST(result.parameters, "names");
+}
+
+void RulesTest::confirmationMarks_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("toggled");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("no") << "no" << "ok" << QColor(255, 0, 0);
+    QTest::newRow("ok") << "ok" << "no" << QColor(0, 128, 0);
+    QTest::newRow("да") << "да" << "no" << QColor(0, 128, 0);
+    QTest::newRow("other") << "xx" << "ok" << QColor(255, 0, 0);
+}
+
+void RulesTest::confirmationMarks()
+{
+    QFETCH(QString, mark);
+    QTEST(toggledMark(mark), "toggled");
+    QTEST(confirmationColor(mark), "color");
+}
+
+QTEST_GUILESS_MAIN(RulesTest)
+#include "test_rules.moc"

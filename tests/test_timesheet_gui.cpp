@@ -1,0 +1,292 @@
+// The login and the main timesheet window under the offscreen platform.
+#include "BuildClockStub.h"
+#include "DataModule.h"
+#include "DatasetModel.h"
+#include "Fixture.h"
+#include "LoginWindow.h"
+#include "RecordingMessages.h"
+#include "TestDatabase.h"
+#include "TimesheetWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QDate Saturday(2024, 3, 9);
+const QDate Monday(2024, 3, 11);
+
+const QStringList MainControls{"Button1", "Button2", "Button3", "Button8", "Button4", "RadioButton1",
+                               "RadioButton2", "RadioButton3", "RadioButton4", "CBox1", "DBGrid2", "DateT",
+                               "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N10", "N11"};
+
+QStringList disabledControls(QObject &window)
+{
+    QStringList disabled;
+    for (const QString &name : MainControls) {
+        QObject *control = window.findChild<QObject *>(name);
+        if (!control)
+            return {QStringLiteral("missing ") + name};
+        if (!control->property("enabled").toBool())
+            disabled << name;
+    }
+    return disabled;
+}
+
+} // namespace
+
+class TimesheetGuiTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void loginDisablesByRole_data();
+    void loginDisablesByRole();
+    void wrongKeyIsRefusedAndMayRetry();
+    void loginCaptionShowsBuildStamp();
+    void doubleClickTogglesConfirmation();
+    void doubleClickDoesNothingForForemanOrEmptyList();
+    void dayOffFollowsWeekday();
+    void confirmationColumnColours();
+    void shiftButtonsRebindGrid();
+
+private:
+    void addRecords(const QDate &day, const QStringList &marks);
+    void openLists(TForm1 &main, const QDate &day);
+
+    std::unique_ptr<TDataModule6> m_data;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Fixture> m_plant;
+};
+
+void TimesheetGuiTest::init()
+{
+    m_data = std::make_unique<TDataModule6>();
+    m_db = std::make_unique<TestDatabase>();
+    CREATE_TEST_DATABASE(*m_db, *m_data);
+    m_plant = std::make_unique<Fixture>(*m_db);
+}
+
+void TimesheetGuiTest::cleanup()
+{
+    m_plant.reset();
+    m_db.reset();
+    m_data.reset();
+}
+
+void TimesheetGuiTest::addRecords(const QDate &day, const QStringList &marks)
+{
+    const int product = m_plant->product(QStringLiteral("КР-10"));
+    const int operation = m_plant->operation(product, m_plant->operationType(QStringLiteral("Сборка")), 0, {1.5});
+    for (int i = 0; i < marks.size(); ++i) {
+        const QString code = QString::number(500 + i);
+        m_plant->person(code, QStringLiteral("Рабочий %1").arg(i));
+        m_plant->record(code.toInt(), product, operation, day, 1, marks.at(i));
+    }
+}
+
+void TimesheetGuiTest::openLists(TForm1 &main, const QDate &day)
+{
+    for (int shift = 1; shift <= 4; ++shift)
+        m_data->Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    main.setClock([day] { return day; });
+    main.FormActivate();
+}
+
+void TimesheetGuiTest::loginDisablesByRole_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("disabled");
+    const QStringList design{"N1", "N3"};
+    QTest::newRow("accountant") << " kovrin "
+                                << QStringList{"Button1", "Button2", "Button3", "Button8", "RadioButton1",
+                                               "RadioButton2", "RadioButton3", "RadioButton4", "CBox1", "DBGrid2",
+                                               "DateT", "N1", "N2", "N3", "N11"};
+    QTest::newRow("foreman") << "dravelo" << QStringList{"Button2", "Button3", "N1", "N2", "N3", "N11"};
+    QTest::newRow("warehouse") << "vimro" << QStringList{"Button1", "Button2", "Button3", "N1", "N2", "N3", "N11"};
+    QTest::newRow("administrator") << "6184" << design;
+    QTest::newRow("administrator long key") << "61370425" << design;
+}
+
+void TimesheetGuiTest::loginDisablesByRole()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, disabled);
+    TForm1 main(*m_data);
+    main.setClock([] { return Monday; });
+    TForm23 login(main);
+    login.keyEdit()->setText(key);
+
+    QStringList seen;
+    bool shownModally = false;
+    QTimer::singleShot(0, &main, [&] {
+        shownModally = main.isVisible() && main.isModal() && !login.isVisible();
+        seen = disabledControls(main);
+        main.close();
+    });
+    RecordingMessages messages;
+    login.Button1Click();
+    QVERIFY(shownModally);
+    QCOMPARE(seen, disabled);
+    QCOMPARE(main.UserRole, key.trimmed());
+    QCOMPARE(main.CurrentShift, 1);
+    QCOMPARE(m_data->Smena(4).param(QStringLiteral("ok")).toString(), QStringLiteral("ta"));
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TimesheetGuiTest::wrongKeyIsRefusedAndMayRetry()
+{
+    TForm1 main(*m_data);
+    main.setClock([] { return Monday; });
+    TForm23 login(main);
+    RecordingMessages messages;
+    for (const QString &wrong : {QStringLiteral("Kovrin"), QString()}) {
+        login.keyEdit()->setText(wrong);
+        login.Button1Click();
+        QVERIFY(!main.isVisible());
+    }
+    QCOMPARE(messages.texts(), (QStringList{"Введены неверные данные.", "Введены неверные данные."}));
+    QCOMPARE(messages.shown.first().title, QStringLiteral("Ошибка"));
+    QCOMPARE(login.keyEdit()->text(), QString());
+
+    login.keyEdit()->setText(QStringLiteral("vimro"));
+    bool shown = false;
+    QTimer::singleShot(0, &main, [&] {
+        shown = main.isVisible();
+        main.close();
+    });
+    login.Button1Click();
+    QVERIFY(shown);
+    QCOMPARE(messages.shown.size(), 2);
+}
+
+void TimesheetGuiTest::loginCaptionShowsBuildStamp()
+{
+    testBuildStamp = BuildStamp{20211206, 59391};
+    TForm1 main(*m_data);
+    TForm23 login(main);
+    RecordingMessages messages;
+    login.FormActivate();
+    QCOMPARE(login.windowTitle(), QStringLiteral("Авторизация (build: 20211206.59391)"));
+    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(!login.exitTimer()->isActive());
+    QCOMPARE(m_db->scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20211206);
+}
+
+void TimesheetGuiTest::doubleClickTogglesConfirmation()
+{
+    addRecords(Monday, {QStringLiteral("no"), QStringLiteral("да")});
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    main.UserRole = QStringLiteral("6184");
+    main.CurrentShift = 1;
+    const auto markOf = [this](int row) {
+        const int id = m_data->Smena(1).value(row, QStringLiteral("id")).toInt();
+        return m_db->scalar(QStringLiteral("select ok from accounts_dep.smena where id = :id"), {{"id", id}}).toString();
+    };
+
+    m_data->Smena(1).setCurrentIndex(0);
+    main.DBGrid2DblClick();
+    QCOMPARE(markOf(0), QStringLiteral("ok"));
+    QCOMPARE(m_data->Smena(1).currentIndex(), 0);
+    main.DBGrid2DblClick();
+    QCOMPARE(markOf(0), QStringLiteral("no"));
+
+    m_data->Smena(1).setCurrentIndex(1);
+    main.DBGrid2DblClick();
+    QCOMPARE(markOf(1), QStringLiteral("no"));
+    QCOMPARE(m_data->Smena(1).currentIndex(), 1);
+}
+
+void TimesheetGuiTest::doubleClickDoesNothingForForemanOrEmptyList()
+{
+    addRecords(Monday, {QStringLiteral("no")});
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    main.UserRole = QStringLiteral("dravelo");
+    main.CurrentShift = 1;
+    main.DBGrid2DblClick();
+    QCOMPARE(m_db->scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("no"));
+
+    // Shift 2 has no records; shift 0 counts as shift 1.
+    main.UserRole = QStringLiteral("vimro");
+    main.CurrentShift = 2;
+    main.DBGrid2DblClick();
+    QCOMPARE(m_db->scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("no"));
+    main.CurrentShift = 0;
+    QCOMPARE(&main.ShiftQuery(), &m_data->Smena(1));
+    main.DBGrid2DblClick();
+    QCOMPARE(m_db->scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("ok"));
+}
+
+void TimesheetGuiTest::dayOffFollowsWeekday()
+{
+    TForm1 main(*m_data);
+    openLists(main, Saturday);
+    QCOMPARE(main.dateEdit()->date(), Saturday);
+    QVERIFY(main.dayOffBox()->isChecked());
+    QVERIFY(main.dayOffBox()->font().bold());
+    QCOMPARE(main.dayOffBox()->palette().color(QPalette::Window), QColor(255, 0, 0));
+
+    // Activation on a weekday leaves the box as it was; choosing the weekday clears it.
+    openLists(main, Monday);
+    QVERIFY(main.dayOffBox()->isChecked());
+    main.dateEdit()->setDate(Monday);
+    main.DateTChange();
+    QVERIFY(!main.dayOffBox()->isChecked());
+    QVERIFY(!main.dayOffBox()->font().bold());
+
+    main.dateEdit()->setDate(Saturday.addDays(1));
+    QTest::keyClick(main.dateEdit(), Qt::Key_Return);
+    QVERIFY(main.dayOffBox()->isChecked());
+    QCOMPARE(m_data->Smena(3).param(QStringLiteral("data")).toDate(), Saturday.addDays(1));
+}
+
+void TimesheetGuiTest::confirmationColumnColours()
+{
+    addRecords(Monday, {QStringLiteral("no"), QStringLiteral("ok"), QStringLiteral("да")});
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    main.selectShift(1);
+    DatasetModel *model = main.gridModel();
+    int okColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == QLatin1String("OK"))
+            okColumn = c;
+    }
+    QVERIFY(okColumn >= 0);
+    QHash<QString, QColor> colours;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex cell = model->index(r, okColumn);
+        QVERIFY(model->data(cell, Qt::FontRole).value<QFont>().bold());
+        colours.insert(model->data(cell).toString(), model->data(cell, Qt::ForegroundRole).value<QColor>());
+    }
+    QCOMPARE(colours.value(QStringLiteral("no")), QColor(255, 0, 0));
+    QCOMPARE(colours.value(QStringLiteral("ok")), QColor(0, 128, 0));
+    QCOMPARE(colours.value(QStringLiteral("да")), QColor(0, 128, 0));
+}
+
+void TimesheetGuiTest::shiftButtonsRebindGrid()
+{
+    TForm1 main(*m_data);
+    auto *overtime = main.findChild<QRadioButton *>(QStringLiteral("RadioButton4"));
+    auto *first = main.findChild<QRadioButton *>(QStringLiteral("RadioButton1"));
+    QVERIFY(first->font().bold());
+    QCOMPARE(main.CurrentShift, 0);
+    overtime->click();
+    QCOMPARE(main.CurrentShift, 4);
+    QCOMPARE(main.gridModel()->dataset(), &m_data->Smena(4));
+    QVERIFY(overtime->font().bold());
+    QCOMPARE(overtime->palette().color(QPalette::Window), QColor(0, 128, 0));
+    QVERIFY(!first->font().bold());
+}
+
+QTEST_MAIN(TimesheetGuiTest)
+#include "test_timesheet_gui.moc"
