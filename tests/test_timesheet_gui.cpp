@@ -18,6 +18,20 @@
 
 namespace {
 
+// The colour a person sees at a control's left edge, away from its caption.
+QColor shownBackground(QWidget *control)
+{
+    control->ensurePolished();
+    const QImage image = control->grab().toImage();
+    return image.pixelColor(image.width() - 2, image.height() / 2);
+}
+
+bool shownBold(QWidget *control)
+{
+    control->ensurePolished();
+    return QFontInfo(control->font()).bold();
+}
+
 const QDate Saturday(2024, 3, 9);
 const QDate Monday(2024, 3, 11);
 
@@ -232,8 +246,8 @@ void TimesheetGuiTest::dayOffFollowsWeekday()
     openLists(main, Saturday);
     QCOMPARE(main.dateEdit()->date(), Saturday);
     QVERIFY(main.dayOffBox()->isChecked());
-    QVERIFY(main.dayOffBox()->font().bold());
-    QCOMPARE(main.dayOffBox()->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QVERIFY(shownBold(main.dayOffBox()));
+    QCOMPARE(shownBackground(main.dayOffBox()), QColor(255, 0, 0));
 
     // Activation on a weekday leaves the box as it was; choosing the weekday clears it.
     openLists(main, Monday);
@@ -241,7 +255,8 @@ void TimesheetGuiTest::dayOffFollowsWeekday()
     main.dateEdit()->setDate(Monday);
     main.DateTChange();
     QVERIFY(!main.dayOffBox()->isChecked());
-    QVERIFY(!main.dayOffBox()->font().bold());
+    QVERIFY(!shownBold(main.dayOffBox()));
+    QVERIFY(shownBackground(main.dayOffBox()) != QColor(255, 0, 0));
 
     main.dateEdit()->setDate(Saturday.addDays(1));
     QTest::keyClick(main.dateEdit(), Qt::Key_Return);
@@ -278,14 +293,15 @@ void TimesheetGuiTest::shiftButtonsRebindGrid()
     TForm1 main(*m_data);
     auto *overtime = main.findChild<QRadioButton *>(QStringLiteral("RadioButton4"));
     auto *first = main.findChild<QRadioButton *>(QStringLiteral("RadioButton1"));
-    QVERIFY(first->font().bold());
+    QVERIFY(shownBold(first));
     QCOMPARE(main.CurrentShift, 0);
     overtime->click();
     QCOMPARE(main.CurrentShift, 4);
     QCOMPARE(main.gridModel()->dataset(), &m_data->Smena(4));
-    QVERIFY(overtime->font().bold());
-    QCOMPARE(overtime->palette().color(QPalette::Window), QColor(0, 128, 0));
-    QVERIFY(!first->font().bold());
+    QVERIFY(shownBold(overtime));
+    QCOMPARE(shownBackground(overtime), QColor(0, 128, 0));
+    QVERIFY(!shownBold(first));
+    QVERIFY(shownBackground(first) != QColor(0, 128, 0));
 }
 
 QTEST_MAIN(TimesheetGuiTest)

@@ -45,7 +45,15 @@ QString number(const QVariant &value)
 
 QString entryTime(const QVariant &value)
 {
-    return QLocale().toString(value.toDateTime(), QStringLiteral("dd.MM.yy HH:mm"));
+    return QLocale().toString(value.toDateTime(), QStringLiteral("HH:mm"));
+}
+
+// The narrow column shows the time; the whole moment is in the tooltip.
+QVariant entryMoment(const QVariant &value, int role)
+{
+    if (role == Qt::ToolTipRole)
+        return QLocale().toString(value.toDateTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return {};
 }
 
 } // namespace
@@ -66,6 +74,6 @@ QVector<GridColumn> timesheetColumns()
         {.field = "summa", .title = "Итого (р.)", .width = 78, .alignment = right, .format = &money},
         {.field = "prize", .title = "Премия (%)", .alignment = right, .format = &number, .hidden = true},
         {.field = "ok", .title = "OK", .width = 37, .alignment = centred, .style = &confirmationStyle},
-        {.field = "vvod", .title = "Заведен", .width = 72, .alignment = centred, .format = &entryTime},
+        {.field = "vvod", .title = "Заведен", .width = 72, .alignment = centred, .format = &entryTime, .style = &entryMoment},
     };
 }

@@ -39,13 +39,8 @@ bool isWeekend(const QDate &day)
 // Marked: coloured background and bold caption; unmarked: the button face and regular caption.
 void markControl(QWidget *control, bool marked, const QColor &markColor)
 {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, marked ? markColor : QApplication::palette().color(QPalette::Button));
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-    QFont font = control->font();
-    font.setBold(marked);
-    control->setFont(font);
+    control->setStyleSheet(marked ? QStringLiteral("background-color: %1; font-weight: bold;").arg(markColor.name())
+                                  : QString());
 }
 
 class BusyCursor
@@ -70,7 +65,7 @@ TForm1::TForm1(TDataModule6 &data, QWidget *parent) : QDialog(parent), m_data(da
     buildTopRow();
     buildGrid();
     buildButtons();
-    setFixedSize(1200, 640);
+    setFixedSize(1300, 640);
     // Shift 1 is shown from the start; the login then makes it the current shift.
     m_shiftButtons[0]->setChecked(true);
     CurrentShift = 0;
@@ -177,6 +172,7 @@ void TForm1::buildGrid()
     m_grid->verticalHeader()->setVisible(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->horizontalHeader()->setDefaultSectionSize(64);
     // Keep the current row visible while the grid has no focus.
     QPalette palette = m_grid->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
