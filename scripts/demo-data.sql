@@ -62,7 +62,7 @@ select w.code, o.i_id, o.id,
        round((o.base * case when d.day_off then 2 else 1 end
                      * case s.shift when 3 then 1.2 when 4 then 1.5 else 1 end)::numeric, 4),
        q.qty, q.defects, d.day, s.shift,
-       case when v.vid = 'Покраска' then (array[0, 7035, 9016, 3020, 5015])[1 + (w.code + d.day - date '2000-01-01') % 5] else 0 end,
+       case when v.vid = 'Покраска' then (array[0, 1, 7035, 9016, 3020])[1 + (w.code + d.day - date '2000-01-01') % 5] else 0 end,
        case when s.shift = 4 then 2 else 4 end,
        case when d.day < current_date - 3 then (case when random() < 0.9 then 'ok' else 'да' end)
             when random() < 0.3 then 'ok' else 'no' end,

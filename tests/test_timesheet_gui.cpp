@@ -4,6 +4,8 @@
 #include "DatasetModel.h"
 #include "Fixture.h"
 #include "LoginWindow.h"
+#include "RadioGroup.h"
+#include "ReportLauncher.h"
 #include "RecordingMessages.h"
 #include "TestDatabase.h"
 #include "TimesheetWindow.h"
@@ -39,10 +41,13 @@ const QStringList MainControls{"Button1", "Button2", "Button3", "Button8", "Butt
                                "RadioButton2", "RadioButton3", "RadioButton4", "CBox1", "DBGrid2", "DateT",
                                "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N10", "N11"};
 
-QStringList disabledControls(QObject &window)
+const QStringList LauncherControls{"RadioGroup1", "DTPicker1", "DTPicker2", "Button4", "Button2",
+                                   "Button1",     "Button3",   "Button6",   "Button5"};
+
+QStringList disabledControls(QObject &window, const QStringList &names)
 {
     QStringList disabled;
-    for (const QString &name : MainControls) {
+    for (const QString &name : names) {
         QObject *control = window.findChild<QObject *>(name);
         if (!control)
             return {QStringLiteral("missing ") + name};
@@ -70,6 +75,7 @@ private slots:
     void dayOffFollowsWeekday();
     void confirmationColumnColours();
     void shiftButtonsRebindGrid();
+    void reportLauncherOpensOnPreviousMonth();
 
 private:
     void addRecords(const QDate &day, const QStringList &marks);
@@ -118,23 +124,32 @@ void TimesheetGuiTest::loginDisablesByRole_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("disabled");
+    QTest::addColumn<QStringList>("launcherDisabled");
+    QTest::addColumn<int>("kind");
     const QStringList design{"N1", "N3"};
+    const QStringList onlyProductDetail{"Button4", "Button2", "Button1", "Button6"};
     QTest::newRow("accountant") << " kovrin "
                                 << QStringList{"Button1", "Button2", "Button3", "Button8", "RadioButton1",
                                                "RadioButton2", "RadioButton3", "RadioButton4", "CBox1", "DBGrid2",
-                                               "DateT", "N1", "N2", "N3", "N11"};
-    QTest::newRow("foreman") << "dravelo" << QStringList{"Button2", "Button3", "N1", "N2", "N3", "N11"};
-    QTest::newRow("warehouse") << "vimro" << QStringList{"Button1", "Button2", "Button3", "N1", "N2", "N3", "N11"};
-    QTest::newRow("administrator") << "6184" << design;
-    QTest::newRow("administrator long key") << "61370425" << design;
+                                               "DateT", "N1", "N2", "N3", "N11"}
+                                << QStringList{} << 0;
+    QTest::newRow("foreman") << "dravelo" << QStringList{"Button2", "Button3", "N1", "N2", "N3", "N11"}
+                             << onlyProductDetail << 0;
+    QTest::newRow("warehouse") << "vimro" << QStringList{"Button1", "Button2", "Button3", "N1", "N2", "N3", "N11"}
+                               << (QStringList{"RadioGroup1"} + onlyProductDetail) << 1;
+    QTest::newRow("administrator") << "6184" << design << QStringList{} << 0;
+    QTest::newRow("administrator long key") << "61370425" << design << QStringList{} << 0;
 }
 
 void TimesheetGuiTest::loginDisablesByRole()
 {
     QFETCH(QString, key);
     QFETCH(QStringList, disabled);
+    QFETCH(QStringList, launcherDisabled);
     TForm1 main(*m_data);
     main.setClock([] { return Monday; });
+    TForm18 launcher(*m_data, &main);
+    main.setReportLauncher(&launcher);
     TForm23 login(main);
     login.keyEdit()->setText(key);
 
@@ -142,13 +157,15 @@ void TimesheetGuiTest::loginDisablesByRole()
     bool shownModally = false;
     QTimer::singleShot(0, &main, [&] {
         shownModally = main.isVisible() && main.isModal() && !login.isVisible();
-        seen = disabledControls(main);
+        seen = disabledControls(main, MainControls);
         main.close();
     });
     RecordingMessages messages;
     login.Button1Click();
     QVERIFY(shownModally);
     QCOMPARE(seen, disabled);
+    QCOMPARE(disabledControls(launcher, LauncherControls), launcherDisabled);
+    QTEST(launcher.kindChoice()->itemIndex(), "kind");
     QCOMPARE(main.UserRole, key.trimmed());
     QCOMPARE(main.CurrentShift, 1);
     QCOMPARE(m_data->Smena(4).param(QStringLiteral("ok")).toString(), QStringLiteral("ta"));
@@ -286,6 +303,27 @@ void TimesheetGuiTest::confirmationColumnColours()
     QCOMPARE(colours.value(QStringLiteral("no")), QColor(255, 0, 0));
     QCOMPARE(colours.value(QStringLiteral("ok")), QColor(0, 128, 0));
     QCOMPARE(colours.value(QStringLiteral("да")), QColor(0, 128, 0));
+}
+
+void TimesheetGuiTest::reportLauncherOpensOnPreviousMonth()
+{
+    TForm1 main(*m_data);
+    TForm18 launcher(*m_data, &main);
+    main.setReportLauncher(&launcher);
+    openLists(main, QDate(2025, 1, 15));
+    RecordingMessages messages;
+    QDate from;
+    QDate to;
+    QTimer::singleShot(0, &launcher, [&] {
+        from = launcher.periodStart();
+        to = launcher.periodEnd();
+        launcher.close();
+    });
+    main.N10Click();
+    QCOMPARE(from, QDate(2024, 12, 1));
+    QCOMPARE(to, QDate(2025, 1, 1));
+    QCOMPARE(main.dateEdit()->date(), QDate(2025, 1, 15));
+    QVERIFY(messages.shown.isEmpty());
 }
 
 void TimesheetGuiTest::shiftButtonsRebindGrid()

@@ -4,6 +4,8 @@
 #include "ErrorDisplay.h"
 #include "Messages.h"
 #include "ProgramEnd.h"
+#include "RadioGroup.h"
+#include "ReportLauncher.h"
 #include "TimesheetWindow.h"
 
 #include <QAction>
@@ -19,11 +21,12 @@ namespace {
 
 constexpr int ExitDelay = 5000;
 
-// What each role may not use in the main window, by control name.
+// What each role may not use, by control name, in the main window and in the report launcher.
 struct Restriction
 {
     Role role;
     QStringList mainWindow;
+    QStringList reportLauncher;
 };
 
 const QVector<Restriction> &restrictions()
@@ -31,9 +34,10 @@ const QVector<Restriction> &restrictions()
     static const QVector<Restriction> table{
         {Role::Accountant,
          {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",
-          "Button8", "DBGrid2", "N2", "N11", "DateT"}},
-        {Role::Foreman, {"Button2", "Button3", "N2", "N11"}},
-        {Role::Warehouse, {"Button1", "Button2", "Button3", "N2", "N11"}},
+          "Button8", "DBGrid2", "N2", "N11", "DateT"},
+         {}},
+        {Role::Foreman, {"Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button4", "Button6"}},
+        {Role::Warehouse, {"Button1", "Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button6", "Button4"}},
     };
     return table;
 }
@@ -48,11 +52,21 @@ void disableByName(QObject &window, const QString &name)
 
 void applyRole(Role role, TForm1 &main)
 {
+    TForm18 *launcher = main.reportLauncher();
     for (const Restriction &restriction : restrictions()) {
         if (restriction.role != role)
             continue;
         for (const QString &name : restriction.mainWindow)
             disableByName(main, name);
+        for (const QString &name : restriction.reportLauncher) {
+            if (launcher)
+                disableByName(*launcher, name);
+        }
+    }
+    // The warehouse sees finished products only.
+    if (role == Role::Warehouse && launcher) {
+        launcher->kindChoice()->setItemIndex(int(ProductKind::Finished));
+        launcher->kindChoice()->setEnabled(false);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "LoginWindow.h"
 #include "Messages.h"
 #include "ProgramEnd.h"
+#include "ReportLauncher.h"
 #include "Roles.h"
 #include "TimesheetGrid.h"
 #include "VersionGate.h"
@@ -103,7 +104,8 @@ void TForm1::buildMenu()
 
     QMenu *reports = bar->addMenu(QStringLiteral("Отчеты"));
     reports->menuAction()->setObjectName(QStringLiteral("N7"));
-    addItem(reports, "N10", QStringLiteral("Сводные отчеты"), true);
+    QAction *launcher = addItem(reports, "N10", QStringLiteral("Сводные отчеты"), true);
+    connect(launcher, &QAction::triggered, this, &TForm1::N10Click);
 
     QAction *quit = bar->addAction(QStringLiteral("Выход"));
     quit->setObjectName(QStringLiteral("N5"));
@@ -328,6 +330,21 @@ void TForm1::DBGrid2DblClick()
     list.setCurrentIndex(current);
     if (m_model->dataset() == &list && list.currentIndex() >= 0)
         m_grid->selectRow(list.currentIndex());
+}
+
+void TForm1::execChild(QDialog &child)
+{
+    child.exec();
+    if (!programEndRequested())
+        reportingDatabaseErrors([this] { FormActivate(); });
+}
+
+void TForm1::N10Click()
+{
+    if (!m_reportLauncher)
+        return;
+    m_reportLauncher->presetPeriod(m_today());
+    execChild(*m_reportLauncher);
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -18,6 +18,7 @@ class QRadioButton;
 class QTableView;
 class QTimer;
 class TDataModule6;
+class TForm18;
 class TForm23;
 
 // The main timesheet window "Табель": the records of one day and shift, confirmation,
@@ -59,6 +60,13 @@ public:
     DatasetModel *gridModel() const { return m_model; }
     QTimer *versionTimer() const { return m_versionTimer; }
 
+    // The windows this one opens; they live as long as the program.
+    void setReportLauncher(TForm18 *launcher) { m_reportLauncher = launcher; }
+    TForm18 *reportLauncher() const { return m_reportLauncher; }
+
+    // "Сводные отчеты": the launcher opens on the previous calendar month.
+    void N10Click();
+
     // Today's date; tests pin it.
     void setClock(std::function<QDate()> today) { m_today = std::move(today); }
 
@@ -73,9 +81,12 @@ private:
     void buildButtons();
     void loadShiftLists();
     void followGridRow(int row);
+    // Shows a window of this one's modally; when it closes, today's records show again.
+    void execChild(QDialog &child);
 
     TDataModule6 &m_data;
     std::unique_ptr<TForm23> m_login;
+    TForm18 *m_reportLauncher = nullptr;
     std::array<QRadioButton *, 4> m_shiftButtons{};
     QDateEdit *m_dateT = nullptr;
     QCheckBox *m_dayOff = nullptr;

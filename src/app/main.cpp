@@ -1,11 +1,14 @@
 #include "DataModule.h"
+#include "HeadlessReport.h"
 #include "ProgramEnd.h"
+#include "ReportLauncher.h"
 #include "TimesheetWindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QTextStream>
 #include <QTranslator>
 
 namespace {
@@ -23,7 +26,15 @@ void useRussian(QApplication &app)
 
 int main(int argc, char *argv[])
 {
+    // Reports from the command line need no screen.
+    const bool headless = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (headless) {
+        QTextStream errors(stderr);
+        return runHeadlessReport(QApplication::arguments().mid(2), errors);
+    }
     QApplication::setApplicationName(QStringLiteral("piecework"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     useRussian(app);
@@ -33,6 +44,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = QApplication::arguments().mid(1);
     if (!main.FormCreate(arguments) || programEndRequested())
         return 0;
+    TForm18 reportLauncher(data, &main);
+    main.setReportLauncher(&reportLauncher);
     QApplication::exec();
     return 0;
 }

@@ -169,6 +169,11 @@ bool TDataModule6::CheckCount(const QString &statement, const QVariantMap &param
     return false;
 }
 
+std::unique_ptr<Dataset> TDataModule6::newQuery(const QString &name)
+{
+    return std::make_unique<Dataset>(name, ConnectionName);
+}
+
 int TDataModule6::execute(const QString &sql, const QVariantMap &params)
 {
     Command command(QStringLiteral("statement"), ConnectionName);

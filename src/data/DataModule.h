@@ -44,6 +44,9 @@ public:
     // message under "Ошибка" and returns true.
     bool CheckCount(const QString &statement, const QVariantMap &params, const QString &message);
 
+    // A query of one window's own on ADO_DB, such as a report's.
+    std::unique_ptr<Dataset> newQuery(const QString &name);
+
     // Runs one statement without keeping its result; for statements outside the shared set.
     int execute(const QString &sql, const QVariantMap &params = {});
 

@@ -1,0 +1,148 @@
+#include "ReportLauncher.h"
+
+#include "DataModule.h"
+#include "Dataset.h"
+#include "ErrorDisplay.h"
+#include "Messages.h"
+#include "RadioGroup.h"
+#include "ReportLayouts.h"
+#include "ReportOutput.h"
+#include "engine/report_error.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+std::pair<QDate, QDate> previousMonth(const QDate &today)
+{
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    return {firstOfMonth.addMonths(-1), firstOfMonth};
+}
+
+TForm18::TForm18(TDataModule6 &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
+    setObjectName(QStringLiteral("TForm18"));
+    setWindowTitle(QStringLiteral("Отчеты"));
+
+    QFont bold = font();
+    bold.setBold(true);
+
+    m_kind = new RadioGroup(QStringLiteral("Вид продукции"),
+                            {QStringLiteral("Все"), QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")},
+                            this);
+    m_kind->setObjectName(QStringLiteral("RadioGroup1"));
+    m_kind->setFont(bold);
+    for (int i = 0; i < 3; ++i)
+        m_kind->item(i)->setFont(font());
+    m_kind->setItemIndex(0);
+
+    auto *period = new QGroupBox(QStringLiteral("Период отбора"), this);
+    period->setObjectName(QStringLiteral("GroupBox1"));
+    period->setFont(bold);
+    const auto addPicker = [this, period](const char *name, const QString &caption, QFormLayout *form) {
+        auto *picker = new QDateEdit(period);
+        picker->setObjectName(QString::fromLatin1(name));
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        picker->setFont(font());
+        auto *label = new QLabel(caption, period);
+        label->setFont(font());
+        label->setBuddy(picker);
+        form->addRow(label, picker);
+        return picker;
+    };
+    auto *dates = new QFormLayout(period);
+    m_from = addPicker("DTPicker1", QStringLiteral("&с"), dates);
+    m_to = addPicker("DTPicker2", QStringLiteral("п&о"), dates);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_kind);
+    layout->addWidget(period);
+    QPushButton *workers = addReportButton("Button4", QStringLiteral("Отчет по рабочим"), PeriodReport::Workers);
+    QPushButton *products = addReportButton("Button2", QStringLiteral("Отчет по продукции"), PeriodReport::Products);
+    QPushButton *workersDetail =
+        addReportButton("Button1", QStringLiteral("Детальный отчет по рабочим"), PeriodReport::WorkersDetail);
+    QPushButton *productsDetail =
+        addReportButton("Button3", QStringLiteral("Детальный отчет по продукции"), PeriodReport::ProductsDetail);
+
+    auto *quit = new QPushButton(QStringLiteral("Выход"), this);
+    quit->setObjectName(QStringLiteral("Button5"));
+    quit->setAutoDefault(false);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(quit);
+
+    // The spreadsheet export shows its progress in the caption.
+    auto *excel = new QPushButton(QStringLiteral("Excel (0 из 0)"), this);
+    excel->setObjectName(QStringLiteral("Button6"));
+    excel->setAutoDefault(false);
+    layout->addWidget(excel);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(m_from, m_to);
+    setTabOrder(m_to, workers);
+    setTabOrder(workers, products);
+    setTabOrder(products, workersDetail);
+    setTabOrder(workersDetail, productsDetail);
+    setTabOrder(productsDetail, quit);
+    setTabOrder(quit, excel);
+}
+
+QPushButton *TForm18::addReportButton(const char *name, const QString &caption, PeriodReport report)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, report] { reportingDatabaseErrors([this, report] { runReport(report); }); });
+    static_cast<QVBoxLayout *>(layout())->addWidget(button);
+    return button;
+}
+
+void TForm18::presetPeriod(const QDate &today)
+{
+    const auto [from, to] = previousMonth(today);
+    m_from->setDate(from);
+    m_to->setDate(to);
+}
+
+ProductKind TForm18::kind() const
+{
+    return ProductKind(std::max(0, m_kind->itemIndex()));
+}
+
+QDate TForm18::periodStart() const
+{
+    return m_from->date();
+}
+
+QDate TForm18::periodEnd() const
+{
+    return m_to->date();
+}
+
+void TForm18::runReport(PeriodReport report)
+{
+    const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("t_Report"));
+    report::RenderedReport pages;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        openPeriodReport(*query, report, periodStart(), periodEnd(), kind());
+        report::ReportLayout layout = periodReportLayout(report);
+        layout.setLabelText(QStringLiteral("QRLabel1"), periodReportTitle(report, periodStart(), periodEnd()));
+        try {
+            pages = renderDataset(layout, *query);
+        } catch (const report::ReportError &error) {
+            Messages::current().error(QStringLiteral("Ошибка"),
+                                      QStringLiteral("Отчет не построен: %1").arg(error.message()));
+            return;
+        }
+        query->close();
+    }
+    presentReport(pages, report::ReportPreview::ZoomMode::PageWidth);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ReportQueries.h"
+
+#include <QDialog>
+#include <functional>
+
+class QDateEdit;
+class QPushButton;
+class RadioGroup;
+class TDataModule6;
+
+// "Отчеты": picks the product kind and the period and starts the four period reports.
+class TForm18 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm18(TDataModule6 &data, QWidget *parent = nullptr);
+
+    // The opener's preset: the previous calendar month of `today`, as [first day, first day of the next).
+    void presetPeriod(const QDate &today);
+
+    ProductKind kind() const;
+    QDate periodStart() const;
+    QDate periodEnd() const;
+
+    RadioGroup *kindChoice() const { return m_kind; }
+    QDateEdit *startPicker() const { return m_from; }
+    QDateEdit *endPicker() const { return m_to; }
+
+    // Runs one report: reads its rows anew, lays it out and shows the preview.
+    void runReport(PeriodReport report);
+
+private:
+    QPushButton *addReportButton(const char *name, const QString &caption, PeriodReport report);
+
+    TDataModule6 &m_data;
+    RadioGroup *m_kind = nullptr;
+    QDateEdit *m_from = nullptr;
+    QDateEdit *m_to = nullptr;
+};
+
+// The previous calendar month of `today`: its first day and the first day of `today`'s month.
+std::pair<QDate, QDate> previousMonth(const QDate &today);

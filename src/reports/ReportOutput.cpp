@@ -1,0 +1,41 @@
+#include "ReportOutput.h"
+
+#include "Dataset.h"
+#include "engine/report_data.h"
+#include "engine/report_generator.h"
+
+#include <QApplication>
+
+namespace {
+
+ReportPresenter &installedPresenter()
+{
+    static ReportPresenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+report::RenderedReport renderDataset(const report::ReportLayout &layout, const Dataset &rows)
+{
+    QVector<QVector<QVariant>> copied;
+    copied.reserve(rows.recordCount());
+    for (int i = 0; i < rows.recordCount(); ++i)
+        copied.push_back(rows.row(i));
+    return report::generateReport(layout, report::ReportData(rows.fieldNames(), std::move(copied)));
+}
+
+void presentReport(const report::RenderedReport &pages, report::ReportPreview::ZoomMode zoom)
+{
+    if (installedPresenter()) {
+        installedPresenter()(pages, zoom);
+        return;
+    }
+    report::ReportPreview preview(pages, zoom, QApplication::activeWindow());
+    preview.exec();
+}
+
+void installReportPresenter(ReportPresenter presenter)
+{
+    installedPresenter() = std::move(presenter);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/report_layout.h"
+#include "engine/report_preview.h"
+#include "engine/rendered_report.h"
+
+#include <functional>
+
+class Dataset;
+
+// Lays out the rows a dataset shows (its filter applied) with a layout.
+report::RenderedReport renderDataset(const report::ReportLayout &layout, const Dataset &rows);
+
+// Shows a generated report to the user: the preview window, modal, until it is closed.
+// Tests install their own presenter to look at the pages instead.
+using ReportPresenter = std::function<void(const report::RenderedReport &, report::ReportPreview::ZoomMode)>;
+void presentReport(const report::RenderedReport &pages, report::ReportPreview::ZoomMode zoom);
+void installReportPresenter(ReportPresenter presenter);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Dataset;
+
+// The period reports, in the launcher's order of buttons.
+enum class PeriodReport { Workers, Products, WorkersDetail, ProductsDetail };
+
+// Product kind choice of the launcher: all rows, finished products only (naimen 0), blanks only (naimen 1).
+enum class ProductKind { All = 0, Finished = 1, Blanks = 2 };
+
+// The statement of a period report, with the date parameters :data1 (inclusive) and :data2 (exclusive).
+QString periodReportSql(PeriodReport report);
+// The monthly hours sheet: one row per worker, hours of all shifts summed day by day; :mnth, :yea.
+QString hoursSheetSql();
+
+// Fills and opens a period report's dataset; every call reads the database anew.
+void openPeriodReport(Dataset &query, PeriodReport report, const QDate &from, const QDate &to, ProductKind kind);
+void openHoursSheet(Dataset &query, int month, int year);
+
+// The kind filter keeps rows by their `naimen` column; "Все" keeps every row.
+bool keepsKind(ProductKind kind, int naimen);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/font_spec.h"
+
+#include <QFont>
+#include <QString>
+
+namespace report {
+
+// Replaces the Windows families the layouts use with their metric-compatible
+// free counterparts; unknown families are kept as they are.
+QString mapFontFamily(const QString& family);
+
+// A QFont for the layout font whose glyphs are pointSize points high once drawn at
+// pixelsPerMm on a device of the given logical resolution.
+QFont deviceFont(const FontSpec& spec, double pixelsPerMm, int deviceDpi);
+
+} // namespace report

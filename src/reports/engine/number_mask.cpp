@@ -1,0 +1,95 @@
+#include "engine/number_mask.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+// The digits of |value| as the shortest text that reads back as the same
+// double, in fixed notation.
+QString exactDigits(double value)
+{
+    return QString::number(std::abs(value), 'f', QLocale::FloatingPointShortest);
+}
+
+// Adds one unit in the last place of a string of decimal digits.
+QString incremented(QString digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != QLatin1Char('9')) {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+        digits[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + digits;
+}
+
+} // namespace
+
+std::optional<NumberMask> NumberMask::parse(const QString& mask)
+{
+    if (mask.isEmpty() || mask.count(QLatin1Char('.')) > 1)
+        return std::nullopt;
+    const qsizetype point = mask.indexOf(QLatin1Char('.'));
+    const QString integerPart = point < 0 ? mask : mask.left(point);
+    const QString decimalPart = point < 0 ? QString() : mask.mid(point + 1);
+    for (QChar c : integerPart + decimalPart) {
+        if (c != QLatin1Char('#') && c != QLatin1Char('0'))
+            return std::nullopt;
+    }
+    NumberMask result;
+    result.m_minIntegerDigits = int(integerPart.count(QLatin1Char('0')));
+    result.m_minDecimals = int(decimalPart.count(QLatin1Char('0')));
+    result.m_maxDecimals = int(decimalPart.size());
+    return result;
+}
+
+QString NumberMask::format(double value) const
+{
+    const QString digits = exactDigits(value);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString integerDigits = point < 0 ? digits : digits.left(point);
+    QString decimals = point < 0 ? QString() : digits.mid(point + 1);
+
+    if (decimals.size() > m_maxDecimals) {
+        const bool roundUp = decimals.at(m_maxDecimals) >= QLatin1Char('5');
+        QString kept = integerDigits + decimals.left(m_maxDecimals);
+        if (roundUp)
+            kept = incremented(kept);
+        integerDigits = kept.left(kept.size() - m_maxDecimals);
+        decimals = kept.right(m_maxDecimals);
+    }
+    decimals = decimals.leftJustified(m_maxDecimals, QLatin1Char('0'));
+    while (decimals.size() > m_minDecimals && decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+
+    while (integerDigits.size() > 1 && integerDigits.startsWith(QLatin1Char('0')))
+        integerDigits.remove(0, 1);
+    if (integerDigits == QLatin1String("0") && m_minIntegerDigits == 0)
+        integerDigits.clear();
+    integerDigits = integerDigits.rightJustified(m_minIntegerDigits, QLatin1Char('0'));
+
+    QString text = integerDigits;
+    if (!decimals.isEmpty())
+        text += QLatin1Char('.') + decimals;
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    const bool isZero = text.count(QLatin1Char('0')) + text.count(QLatin1Char('.')) == text.size();
+    return value < 0 && !isZero ? QLatin1Char('-') + text : text;
+}
+
+QString shortestNumberText(double value)
+{
+    // Sums of prices carry binary noise (0.1 + 0.2); 15 significant digits
+    // drop it without losing any figure a price or a quantity has.
+    const double rounded = QString::number(value, 'g', 15).toDouble();
+    if (rounded == 0)
+        return QStringLiteral("0");
+    return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace report

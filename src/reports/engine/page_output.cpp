@@ -1,0 +1,30 @@
+#include "engine/page_output.h"
+
+#include "engine/page_painter.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace report {
+
+bool paintPages(const RenderedReport& report, QPagedPaintDevice& device, int firstPage, int lastPage,
+                QString* error)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error)
+            *error = QStringLiteral("Не удалось начать вывод отчёта");
+        return false;
+    }
+    const QRectF paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
+    const QRectF target(QPointF(0, 0), paper.size());
+    for (int page = firstPage; page <= lastPage; ++page) {
+        if (page > firstPage)
+            device.newPage();
+        paintPage(report, page, painter, target);
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace report

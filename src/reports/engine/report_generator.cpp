@@ -1,0 +1,402 @@
+#include "engine/report_generator.h"
+
+#include "engine/expression.h"
+#include "engine/number_mask.h"
+#include "engine/report_error.h"
+
+#include <QDate>
+
+#include <optional>
+#include <vector>
+
+namespace report {
+
+namespace {
+
+// Bands never meet the page edge exactly in floating point; this keeps a
+// band that fits to the hundredth of a millimetre on its page.
+constexpr double toleranceMm = 0.01;
+
+struct CompiledItem {
+    const Item* item = nullptr;
+    int field = -1;
+    std::optional<Expression> expression;
+    std::optional<NumberMask> mask;
+};
+
+struct CompiledBand {
+    const Band* band = nullptr;
+    std::vector<CompiledItem> items;
+};
+
+struct CompiledGroup {
+    CompiledBand header;
+    std::optional<Expression> breakExpression;
+    std::optional<CompiledBand> footer;
+};
+
+QString describe(const Band& band)
+{
+    return band.group.isEmpty() ? QStringLiteral("бэнд") : QStringLiteral("бэнд группы «%1»").arg(band.group);
+}
+
+CompiledBand compileBand(const Band& band, const ReportData& data)
+{
+    CompiledBand compiled;
+    compiled.band = &band;
+    for (const Item& item : band.items) {
+        CompiledItem compiledItem;
+        compiledItem.item = &item;
+        if (item.kind == Item::Kind::Field) {
+            compiledItem.field = data.fieldIndex(item.text);
+            if (compiledItem.field < 0)
+                throw ReportError(QStringLiteral("Поле «%1» не найдено в данных (%2)").arg(item.text, describe(band)));
+        } else if (item.kind == Item::Kind::Expression) {
+            compiledItem.expression = Expression::parse(item.text, data);
+        }
+        if (!item.mask.isEmpty()) {
+            compiledItem.mask = NumberMask::parse(item.mask);
+            if (!compiledItem.mask)
+                throw ReportError(QStringLiteral("Неверная маска «%1» (%2)").arg(item.mask, describe(band)));
+        }
+        compiled.items.push_back(std::move(compiledItem));
+    }
+    return compiled;
+}
+
+QString formatted(const Value& value, const std::optional<NumberMask>& mask)
+{
+    if (mask) {
+        if (const std::optional<double> number = value.numeric())
+            return mask->format(*number);
+    }
+    return value.toText();
+}
+
+class Generator {
+public:
+    Generator(const ReportLayout& layout, const ReportData& data) : m_layout(layout), m_data(data)
+    {
+        compile();
+        const QSizeF paper = layout.page.paperSizeMm();
+        const QMarginsF& margins = layout.page.marginsMm;
+        m_left = margins.left();
+        m_width = paper.width() - margins.left() - margins.right();
+        m_bodyBottom = paper.height() - margins.bottom() - totalHeight(m_pageFooters);
+        m_result.pageSetup = layout.page;
+    }
+
+    RenderedReport run()
+    {
+        startPage();
+        const int groupCount = int(m_groups.size());
+        std::vector<Value> previousKeys;
+        for (int row = 0; row < m_data.rowCount(); ++row) {
+            std::vector<Value> keys = breakKeys(row);
+            int changedLevel = 0;
+            if (row > 0) {
+                while (changedLevel < groupCount && keys[changedLevel].equals(previousKeys[changedLevel]))
+                    ++changedLevel;
+                m_row = row - 1;
+                closeGroups(changedLevel);
+            }
+            m_row = row;
+            openGroups(changedLevel);
+            for (CompiledBand& detail : m_details)
+                printBand(detail);
+            accumulate();
+            previousKeys = std::move(keys);
+        }
+        if (m_data.rowCount() > 0)
+            closeGroups(0);
+        for (CompiledBand& summary : m_summaries)
+            printBand(summary);
+        finishPage();
+        fillPageCounts();
+        return std::move(m_result);
+    }
+
+private:
+    void compile()
+    {
+        for (const Band& band : m_layout.bands) {
+            switch (band.kind) {
+            case BandKind::Title:
+                m_titles.push_back(compileBand(band, m_data));
+                break;
+            case BandKind::PageHeader:
+                m_pageHeaders.push_back(compileBand(band, m_data));
+                break;
+            case BandKind::ColumnHeader:
+                m_columnHeaders.push_back(compileBand(band, m_data));
+                break;
+            case BandKind::GroupHeader:
+                addGroup(band);
+                break;
+            case BandKind::Detail:
+                m_details.push_back(compileBand(band, m_data));
+                break;
+            case BandKind::GroupFooter:
+                break; // attached to their headers below, once all headers are known
+            case BandKind::Summary:
+                m_summaries.push_back(compileBand(band, m_data));
+                break;
+            case BandKind::PageFooter:
+                m_pageFooters.push_back(compileBand(band, m_data));
+                break;
+            }
+        }
+        for (const Band& band : m_layout.bands) {
+            if (band.kind == BandKind::GroupFooter)
+                attachFooter(band);
+        }
+    }
+
+    void addGroup(const Band& band)
+    {
+        if (findGroup(band.group))
+            throw ReportError(QStringLiteral("Группа «%1» объявлена дважды").arg(band.group));
+        CompiledGroup group;
+        group.header = compileBand(band, m_data);
+        if (!band.groupExpression.trimmed().isEmpty())
+            group.breakExpression = Expression::parse(band.groupExpression, m_data);
+        m_groups.push_back(std::move(group));
+    }
+
+    void attachFooter(const Band& band)
+    {
+        CompiledGroup* group = findGroup(band.group);
+        if (!group)
+            throw ReportError(QStringLiteral("У подвала группы «%1» нет заголовка группы").arg(band.group));
+        if (group->footer)
+            throw ReportError(QStringLiteral("У группы «%1» два подвала").arg(band.group));
+        group->footer = compileBand(band, m_data);
+    }
+
+    CompiledGroup* findGroup(const QString& name)
+    {
+        for (CompiledGroup& group : m_groups) {
+            if (group.header.band->group == name)
+                return &group;
+        }
+        return nullptr;
+    }
+
+    static double totalHeight(const std::vector<CompiledBand>& bands)
+    {
+        double height = 0;
+        for (const CompiledBand& band : bands)
+            height += band.band->heightMm;
+        return height;
+    }
+
+    EvaluationContext context() const { return {&m_data, m_row, int(m_result.pages.size())}; }
+
+    std::vector<Value> breakKeys(int row) const
+    {
+        const EvaluationContext rowContext{&m_data, row, int(m_result.pages.size())};
+        std::vector<Value> keys;
+        for (const CompiledGroup& group : m_groups)
+            keys.push_back(group.breakExpression ? group.breakExpression->evaluate(rowContext) : Value());
+        return keys;
+    }
+
+    // Footers of the groups from the innermost down to `level`, while the
+    // current row is still the last row of those groups.
+    void closeGroups(int level)
+    {
+        for (int k = int(m_groups.size()) - 1; k >= level; --k) {
+            m_openGroups = k + 1;
+            if (m_groups[k].footer)
+                printBand(*m_groups[k].footer);
+            m_openGroups = k;
+        }
+    }
+
+    void openGroups(int level)
+    {
+        for (int k = level; k < int(m_groups.size()); ++k) {
+            m_openGroups = k;
+            const CompiledBand& header = m_groups[k].header;
+            if (header.band->keepWithDetail)
+                ensureRoom(chainHeight(k));
+            printBand(m_groups[k].header);
+            m_openGroups = k + 1;
+        }
+    }
+
+    // The header of group `level`, the headers inside it and the first
+    // detail line: what must share a page with a header kept with its detail.
+    double chainHeight(int level) const
+    {
+        double height = totalHeight(m_details);
+        for (int k = level; k < int(m_groups.size()); ++k)
+            height += m_groups[k].header.band->heightMm;
+        return height;
+    }
+
+    static void accumulateBand(CompiledBand& band, const EvaluationContext& rowContext)
+    {
+        for (CompiledItem& item : band.items) {
+            if (item.expression && item.expression->hasAggregates())
+                item.expression->accumulate(rowContext);
+        }
+    }
+
+    void accumulate()
+    {
+        const EvaluationContext rowContext = context();
+        for (std::vector<CompiledBand>* bands :
+             {&m_titles, &m_pageHeaders, &m_columnHeaders, &m_details, &m_summaries, &m_pageFooters}) {
+            for (CompiledBand& band : *bands)
+                accumulateBand(band, rowContext);
+        }
+        for (CompiledGroup& group : m_groups) {
+            accumulateBand(group.header, rowContext);
+            if (group.footer)
+                accumulateBand(*group.footer, rowContext);
+        }
+    }
+
+    void startPage()
+    {
+        const bool firstPage = m_result.pages.isEmpty();
+        m_result.pages.append(Page());
+        m_y = m_layout.page.marginsMm.top();
+        for (CompiledBand& band : m_pageHeaders)
+            emitBand(band);
+        if (firstPage) {
+            for (CompiledBand& band : m_titles)
+                emitBand(band);
+        }
+        for (CompiledBand& band : m_columnHeaders) {
+            if (firstPage || band.band->repeatOnEachPage)
+                emitBand(band);
+        }
+        for (int k = 0; k < m_openGroups; ++k) {
+            if (m_groups[k].header.band->repeatOnEachPage)
+                emitBand(m_groups[k].header);
+        }
+        m_contentTop = m_y;
+    }
+
+    void finishPage()
+    {
+        m_y = m_bodyBottom;
+        for (CompiledBand& band : m_pageFooters)
+            emitBand(band);
+    }
+
+    // Starts a new page unless `height` more fits on this one. A page that
+    // holds nothing yet keeps the band even when it is too tall, or the
+    // report would never end.
+    void ensureRoom(double height)
+    {
+        if (m_y + height > m_bodyBottom + toleranceMm && m_y > m_contentTop + toleranceMm) {
+            finishPage();
+            startPage();
+        }
+    }
+
+    void printBand(CompiledBand& band)
+    {
+        ensureRoom(band.band->heightMm);
+        emitBand(band);
+    }
+
+    void emitBand(CompiledBand& compiled)
+    {
+        const Band& band = *compiled.band;
+        Page& page = m_result.pages.last();
+        if (band.background.isValid() || band.frame.isVisible()) {
+            PageElement strip;
+            strip.rectMm = QRectF(m_left, m_y, m_width, band.heightMm);
+            strip.background = band.background;
+            strip.frame = band.frame;
+            page.elements.append(strip);
+        }
+        for (CompiledItem& compiledItem : compiled.items) {
+            const Item& item = *compiledItem.item;
+            PageElement element;
+            element.rectMm = item.rectMm.translated(m_left, m_y);
+            element.text = itemText(compiledItem, int(page.elements.size()));
+            element.font = item.font;
+            element.alignment = item.alignment;
+            element.textColor = item.textColor;
+            element.background = item.background;
+            element.frame = item.frame;
+            page.elements.append(element);
+            if (item.resetAfterPrint && compiledItem.expression)
+                compiledItem.expression->resetAggregates();
+        }
+        m_y += band.heightMm;
+    }
+
+    QString itemText(const CompiledItem& compiled, int elementIndex)
+    {
+        const Item& item = *compiled.item;
+        switch (item.kind) {
+        case Item::Kind::Label:
+            return item.text;
+        case Item::Kind::Field:
+            return formatted(Value::fromVariant(m_data.value(m_row, compiled.field)), compiled.mask);
+        case Item::Kind::Expression:
+            return formatted(compiled.expression->evaluate(context()), compiled.mask);
+        case Item::Kind::SystemData:
+            return systemText(item, elementIndex);
+        }
+        return {};
+    }
+
+    QString systemText(const Item& item, int elementIndex)
+    {
+        switch (item.system) {
+        case Item::System::PageNumber:
+            return item.text + QString::number(m_result.pages.size());
+        case Item::System::PageCount:
+            m_pendingPageCounts.push_back({int(m_result.pages.size()) - 1, elementIndex});
+            return item.text;
+        case Item::System::Date:
+            return item.text + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        }
+        return {};
+    }
+
+    // The number of pages is known only at the end; the prefix is already
+    // in place and gets the number appended.
+    void fillPageCounts()
+    {
+        const QString count = QString::number(m_result.pages.size());
+        for (const auto& [page, element] : m_pendingPageCounts)
+            m_result.pages[page].elements[element].text += count;
+    }
+
+    const ReportLayout& m_layout;
+    const ReportData& m_data;
+    std::vector<CompiledBand> m_titles;
+    std::vector<CompiledBand> m_pageHeaders;
+    std::vector<CompiledBand> m_columnHeaders;
+    std::vector<CompiledGroup> m_groups;
+    std::vector<CompiledBand> m_details;
+    std::vector<CompiledBand> m_summaries;
+    std::vector<CompiledBand> m_pageFooters;
+    std::vector<std::pair<int, int>> m_pendingPageCounts;
+
+    RenderedReport m_result;
+    double m_left = 0;
+    double m_width = 0;
+    double m_bodyBottom = 0;
+    double m_y = 0;
+    double m_contentTop = 0;
+    int m_row = -1;
+    int m_openGroups = 0;
+};
+
+} // namespace
+
+RenderedReport generateReport(const ReportLayout& layout, const ReportData& data)
+{
+    return Generator(layout, data).run();
+}
+
+} // namespace report

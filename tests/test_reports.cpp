@@ -1,0 +1,228 @@
+// The report queries, their kind filter, the layouts and the headless PDF against a real PostgreSQL.
+#include "DataModule.h"
+#include "Fixture.h"
+#include "HeadlessReport.h"
+#include "ReportLayouts.h"
+#include "ReportOutput.h"
+#include "TestDatabase.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QDate From(2024, 3, 1);
+const QDate To(2024, 4, 1);
+
+double sumOf(const Dataset &rows, const QString &field)
+{
+    double sum = 0;
+    for (int i = 0; i < rows.recordCount(); ++i)
+        sum += rows.value(i, field).toDouble();
+    return sum;
+}
+
+QStringList pageTexts(const report::RenderedReport &pages)
+{
+    QStringList texts;
+    for (const report::Page &page : pages.pages) {
+        for (const report::PageElement &element : page.elements) {
+            if (!element.text.isEmpty())
+                texts << element.text;
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+class ReportsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void periodQueries_data();
+    void periodQueries();
+    void failedRunLeavesNoStaleRows();
+    void hoursSheetSumsShifts();
+    void workersReportLayout();
+    void headlessPdf();
+    void headlessRejectsBadArguments_data();
+    void headlessRejectsBadArguments();
+
+private:
+    std::unique_ptr<TDataModule6> m_data;
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void ReportsTest::init()
+{
+    m_data = std::make_unique<TDataModule6>();
+    m_db = std::make_unique<TestDatabase>();
+    CREATE_TEST_DATABASE(*m_db, *m_data);
+    Fixture plant(*m_db);
+    plant.person(QStringLiteral("101"), QStringLiteral("Антонов А.А."));
+    const int cases = plant.product(QStringLiteral("КШ-1"), QStringLiteral("Корпуса"), 0.5);
+    const int panels = plant.product(QStringLiteral("ПМ-1"), QStringLiteral("Панели"), 2.0);
+    const int assembly = plant.operation(cases, plant.operationType(QStringLiteral("Сборка")), 0, {1.5});
+    const int cutting = plant.operation(panels, plant.operationType(QStringLiteral("Резка")), 1, {1.0});
+    const int painting = plant.operation(cases, plant.operationType(QStringLiteral("Покраска")), 2, {2.0});
+    plant.record(101, cases, assembly, From, 1, QStringLiteral("ok"), 10, 2, 1.5);            // first day counts
+    plant.record(101, cases, assembly, To, 1, QStringLiteral("ok"), 100, 0, 1.5);             // day after: not
+    plant.record(101, cases, assembly, From.addDays(14), 2, QStringLiteral("no"), 5, 0, 1.5, 7035);
+    plant.record(101, cases, painting, From.addDays(9), 1, QStringLiteral("ok"), 4, 0, 2.0);  // kind 2
+    plant.record(101, panels, cutting, From.addDays(19), 3, QStringLiteral("ok"), 6, 1, 1.0);
+    m_db->exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d1, d2, d3, d4, d5) values "
+                              "(101, 1, 3, 2024, 8, 8, 8, 8, 0), (101, 2, 3, 2024, 2, 0, 0, 0, 4), "
+                              "(101, 1, 4, 2024, 8, 8, 8, 8, 8)"));
+}
+
+void ReportsTest::cleanup()
+{
+    m_db.reset();
+    m_data.reset();
+}
+
+void ReportsTest::periodQueries_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("money");
+    QTest::addColumn<double>("pieces");
+    // Good pieces in the summary reports, all pieces in the detailed ones; the money is the same
+    // wherever it is printed (the product summary prints none).
+    struct Case
+    {
+        PeriodReport report;
+        const char *name;
+        bool goodPiecesOnly;
+        bool hasMoney;
+    };
+    for (const Case &c : {Case{PeriodReport::Workers, "workers", true, true},
+                          Case{PeriodReport::Products, "products", true, false},
+                          Case{PeriodReport::WorkersDetail, "workers detail", false, true},
+                          Case{PeriodReport::ProductsDetail, "products detail", false, true}}) {
+        const double money = c.hasMoney ? 1 : 0;
+        QTest::addRow("%s, all", c.name) << int(c.report) << int(ProductKind::All) << 4 << 32.5 * money
+                                         << (c.goodPiecesOnly ? 22.0 : 25.0);
+        QTest::addRow("%s, finished", c.name) << int(c.report) << int(ProductKind::Finished) << 2 << 19.5 * money
+                                              << (c.goodPiecesOnly ? 13.0 : 15.0);
+        QTest::addRow("%s, blanks", c.name) << int(c.report) << int(ProductKind::Blanks) << 1 << 5.0 * money
+                                            << (c.goodPiecesOnly ? 5.0 : 6.0);
+    }
+}
+
+void ReportsTest::periodQueries()
+{
+    QFETCH(int, report);
+    QFETCH(int, kind);
+    const std::unique_ptr<Dataset> query = m_data->newQuery(QStringLiteral("t_Report"));
+    openPeriodReport(*query, PeriodReport(report), From, To, ProductKind(kind));
+    QTEST(query->recordCount(), "rows");
+    QTEST(sumOf(*query, QStringLiteral("summa")), "money");
+    QTEST(sumOf(*query, QStringLiteral("kolvo")), "pieces");
+}
+
+void ReportsTest::failedRunLeavesNoStaleRows()
+{
+    const std::unique_ptr<Dataset> query = m_data->newQuery(QStringLiteral("t_Report"));
+    openPeriodReport(*query, PeriodReport::Workers, From, To, ProductKind::All);
+    QCOMPARE(query->recordCount(), 4);
+    m_db->exec(QStringLiteral("delete from accounts_dep.smena"));
+    openPeriodReport(*query, PeriodReport::Workers, From, To, ProductKind::All);
+    QCOMPARE(query->recordCount(), 0);
+}
+
+void ReportsTest::hoursSheetSumsShifts()
+{
+    const std::unique_ptr<Dataset> query = m_data->newQuery(QStringLiteral("H_Tabel"));
+    openHoursSheet(*query, 3, 2024);
+    QCOMPARE(query->recordCount(), 1);
+    QCOMPARE(query->value(0, QStringLiteral("sd1")).toInt(), 10);
+    QCOMPARE(query->value(0, QStringLiteral("sd5")).toInt(), 4);
+    QCOMPARE(query->value(0, QStringLiteral("sd31")).toInt(), 0);
+
+    report::ReportLayout layout = hoursSheetLayout();
+    QVERIFY(layout.setLabelText(QStringLiteral("QRLabel33"), hoursSheetMonthLabel(3, 2024)));
+    const QStringList texts = pageTexts(renderDataset(layout, *query));
+    QVERIFY(texts.contains(QStringLiteral("Март 2024 г.")));
+    QVERIFY(texts.contains(QStringLiteral("Антонов А.А.")));
+    QVERIFY(texts.contains(QStringLiteral("38")));  // the month total
+}
+
+void ReportsTest::workersReportLayout()
+{
+    const std::unique_ptr<Dataset> query = m_data->newQuery(QStringLiteral("t_Report"));
+    openPeriodReport(*query, PeriodReport::Workers, From, To, ProductKind::All);
+    report::ReportLayout layout = periodReportLayout(PeriodReport::Workers);
+    QVERIFY(layout.setLabelText(QStringLiteral("QRLabel1"), periodReportTitle(PeriodReport::Workers, From, To)));
+    const QStringList texts = pageTexts(renderDataset(layout, *query));
+    QVERIFY(texts.contains(QStringLiteral("   Отчет по рабочим за период с 01.03.2024 по 01.04.2024")));
+    QVERIFY(texts.contains(QStringLiteral(" (RAL: 7035)")));
+    QVERIFY(texts.contains(QStringLiteral("Заготовки")));
+    // Product-group subtotals with three decimals, the worker's and the grand total with two.
+    QVERIFY(texts.contains(QStringLiteral("27.500")));
+    QVERIFY(texts.contains(QStringLiteral("5.000")));
+    QCOMPARE(texts.count(QStringLiteral("32.50")), 2);
+}
+
+void ReportsTest::headlessPdf()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("products.pdf"));
+    QString messages;
+    QTextStream errors(&messages);
+    const int code = runHeadlessReport({QStringLiteral("products-detail"), QStringLiteral("--database"), m_db->name(),
+                                        QStringLiteral("--server"), TestDatabase::server(), QStringLiteral("--from"),
+                                        QStringLiteral("2024-03-01"), QStringLiteral("--to"),
+                                        QStringLiteral("2024-04-01"), QStringLiteral("--pdf"), pdf},
+                                       errors);
+    QVERIFY2(code == 0, qPrintable(messages));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("Детальный отчет по продукции за период с 01.03.2024 по 01.04.2024")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Корпуса")));
+    QVERIFY(text.contains(QStringLiteral("Панели")));
+    QVERIFY(text.contains(QStringLiteral("Итого:")));
+    QVERIFY(text.contains(QStringLiteral("32.50")));
+}
+
+void ReportsTest::headlessRejectsBadArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QStringList connection{"--database", "x", "--server", "/nowhere", "--pdf", "/tmp/never.pdf"};
+    QTest::newRow("unknown report") << (QStringList{"salary"} + connection) << 2 << "unknown report";
+    QTest::newRow("bad date") << (QStringList{"workers", "--from", "2024-13-01", "--to", "2024-04-01"} + connection)
+                              << 2 << "--from";
+    QTest::newRow("bad kind") << (QStringList{"workers", "--from", "2024-03-01", "--to", "2024-04-01", "--kind", "x"}
+                                  + connection)
+                              << 2 << "--kind";
+    QTest::newRow("bad month") << (QStringList{"hours", "--month", "13", "--year", "2024"} + connection) << 2
+                               << "--month";
+    QTest::newRow("no pdf") << QStringList{"hours", "--month", "3", "--year", "2024"} << 2 << "--pdf";
+    QTest::newRow("no database") << (QStringList{"hours", "--month", "3", "--year", "2024"} + connection) << 1
+                                 << "database error";
+}
+
+void ReportsTest::headlessRejectsBadArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QString messages;
+    QTextStream errors(&messages);
+    QTEST(runHeadlessReport(arguments, errors), "code");
+    errors.flush();
+    QVERIFY2(messages.contains(message), qPrintable(messages));
+}
+
+QTEST_MAIN(ReportsTest)
+#include "test_reports.moc"
