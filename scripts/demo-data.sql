@@ -66,7 +66,7 @@ select w.code, o.i_id, o.id,
        case when s.shift = 4 then 2 else 4 end,
        case when d.day < current_date - 3 then (case when random() < 0.9 then 'ok' else 'да' end)
             when random() < 0.3 then 'ok' else 'no' end,
-       d.day + time '08:00' + (s.shift * interval '8 hour') + random() * interval '7 hour',
+       d.day + time '13:00' + ((s.shift - 1) % 3) * interval '8 hour' + random() * interval '1 hour',
        case when random() < 0.2 then 10 else 0 end,
        0, 0, 0, 0, 0
 from demo_day d

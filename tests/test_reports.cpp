@@ -2,10 +2,13 @@
 #include "DataModule.h"
 #include "Fixture.h"
 #include "HeadlessReport.h"
+#include "RadioGroup.h"
+#include "ReportLauncher.h"
 #include "ReportLayouts.h"
 #include "ReportOutput.h"
 #include "TestDatabase.h"
 
+#include <QDateEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,6 +52,7 @@ private slots:
     void failedRunLeavesNoStaleRows();
     void hoursSheetSumsShifts();
     void workersReportLayout();
+    void launcherPreviewsChosenKindAndPeriod();
     void headlessPdf();
     void headlessRejectsBadArguments_data();
     void headlessRejectsBadArguments();
@@ -168,6 +172,27 @@ void ReportsTest::workersReportLayout()
     QVERIFY(texts.contains(QStringLiteral("27.500")));
     QVERIFY(texts.contains(QStringLiteral("5.000")));
     QCOMPARE(texts.count(QStringLiteral("32.50")), 2);
+}
+
+void ReportsTest::launcherPreviewsChosenKindAndPeriod()
+{
+    TForm18 launcher(*m_data);
+    launcher.startPicker()->setDate(From);
+    launcher.endPicker()->setDate(To);
+    launcher.kindChoice()->setItemIndex(int(ProductKind::Finished));
+    QStringList texts;
+    report::ReportPreview::ZoomMode zoom = report::ReportPreview::ZoomMode::Fixed;
+    installReportPresenter([&](const report::RenderedReport &pages, report::ReportPreview::ZoomMode mode) {
+        texts = pageTexts(pages);
+        zoom = mode;
+    });
+    launcher.runReport(PeriodReport::WorkersDetail);
+    installReportPresenter({});
+    QCOMPARE(zoom, report::ReportPreview::ZoomMode::PageWidth);
+    QVERIFY(texts.contains(QStringLiteral("   Детальный отчет по рабочим за период с 01.03.2024 по 01.04.2024")));
+    QVERIFY(texts.contains(QStringLiteral("Готовая продукция")));
+    QVERIFY(!texts.contains(QStringLiteral("Заготовки")));
+    QCOMPARE(texts.count(QStringLiteral("19.50")), 2);  // the worker's subtotal and the grand total
 }
 
 void ReportsTest::headlessPdf()
