@@ -1,6 +1,7 @@
 // Rules that need neither a window nor a database.
 #include "BuildStamp.h"
 #include "ConnectionString.h"
+#include "EntryRules.h"
 #include "NamedParameters.h"
 #include "Roles.h"
 #include "TimesheetGrid.h"
@@ -22,6 +23,12 @@ private slots:
     void namedParameters();
     void confirmationMarks_data();
     void confirmationMarks();
+    void unitPrices_data();
+    void unitPrices();
+    void shownNumbers_data();
+    void shownNumbers();
+    void blankFields_data();
+    void blankFields();
 };
 
 void RulesTest::connectionStringFromTwoArguments()
@@ -144,6 +151,82 @@ void RulesTest::confirmationMarks()
     QFETCH(QString, mark);
     QTEST(toggledMark(mark), "toggled");
     QTEST(confirmationColor(mark), "color");
+}
+
+void RulesTest::unitPrices_data()
+{
+    QTest::addColumn<bool>("dayOff");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("shown");
+    // Base price 10: a day off doubles, shift 3 adds a fifth, overtime a half; the factors multiply.
+    const QStringList weekday{"10", "10", "12", "15"};
+    const QStringList dayOff{"20", "20", "24", "30"};
+    for (int shift = 1; shift <= 4; ++shift) {
+        QTest::addRow("shift %d", shift) << false << shift << weekday.at(shift - 1);
+        QTest::addRow("day off, shift %d", shift) << true << shift << dayOff.at(shift - 1);
+    }
+    QTest::newRow("no shift chosen") << false << 0 << "10";
+}
+
+void RulesTest::unitPrices()
+{
+    QFETCH(bool, dayOff);
+    QFETCH(int, shift);
+    // 10 × 1.2 is 12.000000000000002 in binary; the shown and stored price is 12.
+    QTEST(displayNumber(::finalUnitPrice(10.0, dayOff, shift), QLocale::c()), "shown");
+}
+
+void RulesTest::shownNumbers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("russian");
+    QTest::addColumn<QString>("plain");
+    // 0.03125 and 0.09375 are exact in binary: true ties at the 4th decimal go to the even digit.
+    QTest::newRow("tie down to even") << 0.03125 << "0,0312" << "0.0312";
+    QTest::newRow("tie up to even") << 0.09375 << "0,0938" << "0.0938";
+    QTest::newRow("above half") << 1.23456 << "1,2346" << "1.2346";
+    QTest::newRow("shortest form") << 2.5 << "2,5" << "2.5";
+    QTest::newRow("whole") << 30.0 << "30" << "30";
+    QTest::newRow("no group separator") << 123456.75 << "123456,75" << "123456.75";
+    QTest::newRow("vanishing") << 0.00004 << "0" << "0";
+    QTest::newRow("negative zero") << -0.00001 << "0" << "0";
+    QTest::newRow("1.2 × 3 × 1.255") << 1.2 * 3 * 1.255 << "4,518" << "4.518";
+}
+
+void RulesTest::shownNumbers()
+{
+    QFETCH(double, value);
+    QTEST(::displayNumber(value, QLocale(QLocale::Russian, QLocale::Russia)), "russian");
+    QTEST(::displayNumber(value, QLocale::c()), "plain");
+}
+
+void RulesTest::blankFields_data()
+{
+    QTest::addColumn<QStringList>("texts");  // worker, operation, quantity, defects, colour, hours
+    QTest::addColumn<QString>("blank");
+    const QStringList full{"Иванов И.И.", "КР-1; Сборка; Заготовки", "5", "0", "", "8"};
+    QTest::newRow("all filled") << full << "";
+    const QStringList labels{"ФИО", "Операция", "Кол-во", "Брак", "Цвет", "Время"};
+    for (int i : {0, 1, 2, 3, 5}) {
+        QStringList texts = full;
+        texts[i] = QStringLiteral("  ");
+        QTest::addRow("%s blank", qPrintable(labels.at(i))) << texts << labels.at(i);
+    }
+    QStringList allBlank(6, QString());
+    QTest::newRow("first blank wins") << allBlank << "ФИО";
+    QStringList paint = full;
+    paint[1] = QStringLiteral("КР-1; Покраска краской; Готовая продукция");
+    QTest::newRow("paint needs a colour") << paint << "Цвет";
+    paint[5] = QString();
+    QTest::newRow("colour before hours") << paint << "Цвет";
+    paint[4] = QStringLiteral("7");
+    QTest::newRow("paint with colour") << paint << "Время";
+}
+
+void RulesTest::blankFields()
+{
+    QFETCH(QStringList, texts);
+    QTEST(::firstBlankField({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}), "blank");
 }
 
 QTEST_GUILESS_MAIN(RulesTest)

@@ -148,8 +148,7 @@ void TimesheetGuiTest::loginDisablesByRole()
     QFETCH(QStringList, launcherDisabled);
     TForm1 main(*m_data);
     main.setClock([] { return Monday; });
-    TForm18 launcher(*m_data, &main);
-    main.setReportLauncher(&launcher);
+    TForm18 &launcher = *main.reportLauncher();
     TForm23 login(main);
     login.keyEdit()->setText(key);
 
@@ -308,8 +307,7 @@ void TimesheetGuiTest::confirmationColumnColours()
 void TimesheetGuiTest::reportLauncherOpensOnPreviousMonth()
 {
     TForm1 main(*m_data);
-    TForm18 launcher(*m_data, &main);
-    main.setReportLauncher(&launcher);
+    TForm18 &launcher = *main.reportLauncher();
     openLists(main, QDate(2025, 1, 15));
     RecordingMessages messages;
     QDate from;

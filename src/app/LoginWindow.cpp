@@ -58,13 +58,11 @@ void applyRole(Role role, TForm1 &main)
             continue;
         for (const QString &name : restriction.mainWindow)
             disableByName(main, name);
-        for (const QString &name : restriction.reportLauncher) {
-            if (launcher)
-                disableByName(*launcher, name);
-        }
+        for (const QString &name : restriction.reportLauncher)
+            disableByName(*launcher, name);
     }
     // The warehouse sees finished products only.
-    if (role == Role::Warehouse && launcher) {
+    if (role == Role::Warehouse) {
         launcher->kindChoice()->setItemIndex(int(ProductKind::Finished));
         launcher->kindChoice()->setEnabled(false);
     }
@@ -78,6 +76,8 @@ TForm23::TForm23(TForm1 &main, QWidget *parent) : QDialog(parent), m_main(main)
     m_key = new QLineEdit(this);
     m_key->setObjectName(QStringLiteral("Edit1"));
     m_key->setEchoMode(QLineEdit::Password);
+    // Every typed character shows as "*", whatever the style would draw.
+    m_key->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     m_key->setMinimumWidth(200);
     auto *keyLabel = new QLabel(QStringLiteral("&Ключ:"), this);
     keyLabel->setBuddy(m_key);

@@ -3,14 +3,18 @@
 #include "ConnectionString.h"
 #include "DataModule.h"
 #include "DatabaseError.h"
+#include "EntryDialog.h"
+#include "EntryStore.h"
 #include "ErrorDisplay.h"
 #include "LoginWindow.h"
 #include "Messages.h"
+#include "OperationsWindow.h"
 #include "ProgramEnd.h"
 #include "ReportLauncher.h"
 #include "Roles.h"
 #include "TimesheetGrid.h"
 #include "VersionGate.h"
+#include "WorkersWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +48,12 @@ void markControl(QWidget *control, bool marked, const QColor &markColor)
                                   : QString());
 }
 
+// A handler that shows the database errors it does not handle itself.
+auto reporting(TForm1 *window, void (TForm1::*handler)())
+{
+    return [window, handler] { reportingDatabaseErrors([window, handler] { (window->*handler)(); }); };
+}
+
 class BusyCursor
 {
 public:
@@ -62,6 +72,10 @@ TForm1::TForm1(TDataModule6 &data, QWidget *parent) : QDialog(parent), m_data(da
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     new QVBoxLayout(this);
+    m_workersList = new TForm5(m_data, this);
+    m_operationsList = new TForm4(m_data, this);
+    m_entry = new TForm11(m_data, *m_workersList, *m_operationsList, this);
+    m_reportLauncher = new TForm18(m_data, this);
     buildMenu();
     buildTopRow();
     buildGrid();
@@ -93,10 +107,12 @@ void TForm1::buildMenu()
         item->setEnabled(enabled);
         return item;
     };
-    addItem(references, "N1", QStringLiteral("Рабочие"), false);
+    QAction *workers = addItem(references, "N1", QStringLiteral("Рабочие"), false);
+    connect(workers, &QAction::triggered, this, reporting(this, &TForm1::N1Click));
     addItem(references, "N3", QStringLiteral("Изделия"), false);
     addItem(references, "N6", QStringLiteral("Операции"), true);
-    addItem(references, "N4", QStringLiteral("Цены"), true);
+    QAction *operations = addItem(references, "N4", QStringLiteral("Цены"), true);
+    connect(operations, &QAction::triggered, this, reporting(this, &TForm1::N4Click));
     addItem(references, "N8", QStringLiteral("Внеурочное"), true);
 
     QAction *hours = bar->addAction(QStringLiteral("Табель по времени"));
@@ -206,9 +222,9 @@ void TForm1::buildButtons()
         row->addWidget(button);
         return button;
     };
-    addButton("Button1", QStringLiteral("Добавить"));
-    addButton("Button2", QStringLiteral("Изменить"));
-    addButton("Button3", QStringLiteral("Удалить"));
+    connect(addButton("Button1", QStringLiteral("Добавить")), &QPushButton::clicked, this, reporting(this, &TForm1::Button1Click));
+    connect(addButton("Button2", QStringLiteral("Изменить")), &QPushButton::clicked, this, reporting(this, &TForm1::Button2Click));
+    connect(addButton("Button3", QStringLiteral("Удалить")), &QPushButton::clicked, this, reporting(this, &TForm1::Button3Click));
     row->addStretch();
     QPushButton *refresh = addButton("Button8", QStringLiteral("Обновить"));
     connect(refresh, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button8Click(); }); });
@@ -332,19 +348,68 @@ void TForm1::DBGrid2DblClick()
         m_grid->selectRow(list.currentIndex());
 }
 
-void TForm1::execChild(QDialog &child)
+int TForm1::shownShift() const
+{
+    return CurrentShift >= 1 && CurrentShift <= TDataModule6::ShiftCount ? CurrentShift : 1;
+}
+
+void TForm1::showChild(QDialog &child)
 {
     child.exec();
     if (!programEndRequested())
         reportingDatabaseErrors([this] { FormActivate(); });
 }
 
+void TForm1::Button1Click()
+{
+    m_entry->prepareAdd(ShiftQuery(), m_dateT->date(), {shownShift(), m_dayOff->isChecked()});
+    showChild(*m_entry);
+}
+
+void TForm1::Button2Click()
+{
+    Dataset &list = ShiftQuery();
+    if (!m_entry->prepareChange(list, {shownShift(), m_dayOff->isChecked()}))
+        return;
+    const int row = list.currentIndex();
+    showChild(*m_entry);
+    if (row < list.recordCount()) {
+        list.setCurrentIndex(row);
+        if (m_model->dataset() == &list)
+            m_grid->selectRow(row);
+    }
+}
+
+void TForm1::Button3Click()
+{
+    Dataset &list = ShiftQuery();
+    if (list.isEmpty() || list.currentIndex() < 0 || list.value(QStringLiteral("id")).toString().isEmpty())
+        return;
+    if (!Messages::current().question(QStringLiteral("Удаление"), QStringLiteral("Удалить позицию из списка?")))
+        return;
+    deleteEntry(m_data, list.value(QStringLiteral("id")).toInt(),
+                {list.value(QStringLiteral("w_id")).toInt(), shownShift(), m_dateT->date()});
+    list.reopen();
+}
+
+void TForm1::N1Click()
+{
+    m_workersList->openList();
+    showChild(*m_workersList);
+    m_workersList->closeList();
+}
+
+void TForm1::N4Click()
+{
+    m_operationsList->openList();
+    showChild(*m_operationsList);
+    m_operationsList->closeList();
+}
+
 void TForm1::N10Click()
 {
-    if (!m_reportLauncher)
-        return;
     m_reportLauncher->presetPeriod(m_today());
-    execChild(*m_reportLauncher);
+    showChild(*m_reportLauncher);
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -18,8 +18,11 @@ class QRadioButton;
 class QTableView;
 class QTimer;
 class TDataModule6;
+class TForm11;
 class TForm18;
 class TForm23;
+class TForm4;
+class TForm5;
 
 // The main timesheet window "Табель": the records of one day and shift, confirmation,
 // and the way into every other window.
@@ -43,6 +46,11 @@ public:
     void CBox1Click();
     void Button8Click();
     void DBGrid2DblClick();
+    void Button1Click();  // add a record
+    void Button2Click();  // change the current record
+    void Button3Click();  // delete the current record
+    void N1Click();       // workers list
+    void N4Click();       // operations list
 
     // The shift list of the current shift; shift 0 counts as shift 1.
     Dataset &ShiftQuery();
@@ -59,9 +67,10 @@ public:
     QTableView *grid() const { return m_grid; }
     DatasetModel *gridModel() const { return m_model; }
     QTimer *versionTimer() const { return m_versionTimer; }
+    TForm11 *entryDialog() const { return m_entry; }
+    TForm5 *workersList() const { return m_workersList; }
+    TForm4 *operationsList() const { return m_operationsList; }
 
-    // The windows this one opens; they live as long as the program.
-    void setReportLauncher(TForm18 *launcher) { m_reportLauncher = launcher; }
     TForm18 *reportLauncher() const { return m_reportLauncher; }
 
     // "Сводные отчеты": the launcher opens on the previous calendar month.
@@ -81,8 +90,9 @@ private:
     void buildButtons();
     void loadShiftLists();
     void followGridRow(int row);
-    // Shows a window of this one's modally; when it closes, today's records show again.
-    void execChild(QDialog &child);
+    // Shows a window modally; when it closes this window is active again and shows today.
+    void showChild(QDialog &child);
+    int shownShift() const;
 
     TDataModule6 &m_data;
     std::unique_ptr<TForm23> m_login;
@@ -93,5 +103,8 @@ private:
     QTableView *m_grid = nullptr;
     DatasetModel *m_model = nullptr;
     QTimer *m_versionTimer = nullptr;
+    TForm5 *m_workersList = nullptr;
+    TForm4 *m_operationsList = nullptr;
+    TForm11 *m_entry = nullptr;
     std::function<QDate()> m_today = &QDate::currentDate;
 };

@@ -1,7 +1,6 @@
 #include "DataModule.h"
 #include "HeadlessReport.h"
 #include "ProgramEnd.h"
-#include "ReportLauncher.h"
 #include "TimesheetWindow.h"
 
 #include <QApplication>
@@ -44,8 +43,6 @@ int main(int argc, char *argv[])
     const QStringList arguments = QApplication::arguments().mid(1);
     if (!main.FormCreate(arguments) || programEndRequested())
         return 0;
-    TForm18 reportLauncher(data, &main);
-    main.setReportLauncher(&reportLauncher);
     QApplication::exec();
     return 0;
 }

@@ -76,18 +76,21 @@ QString hoursListSql(int shift)
         .arg(shift);
 }
 
-TDataModule6::TDataModule6(QObject *parent)
+TDataModule6::TDataModule6(QObject *parent) : TDataModule6(QString::fromLatin1(ConnectionName), parent) {}
+
+TDataModule6::TDataModule6(const QString &connectionName, QObject *parent)
     : QObject(parent)
-    , m_workers(new Dataset(QStringLiteral("Workers"), ConnectionName, this))
-    , m_izdel(new Dataset(QStringLiteral("Izdel"), ConnectionName, this))
-    , m_oper(new Dataset(QStringLiteral("Oper"), ConnectionName, this))
-    , m_vidOper(new Dataset(QStringLiteral("Vid_oper"), ConnectionName, this))
-    , m_control(new Dataset(QStringLiteral("Control"), ConnectionName, this))
-    , m_operIns(std::make_unique<Command>(QStringLiteral("Oper_ins"), ConnectionName))
-    , m_operEd(std::make_unique<Command>(QStringLiteral("Oper_ed"), ConnectionName))
-    , m_operDel(std::make_unique<Command>(QStringLiteral("Oper_del"), ConnectionName))
-    , m_delSmena(std::make_unique<Command>(QStringLiteral("DelSmena"), ConnectionName))
-    , m_hTabelIns(std::make_unique<Command>(QStringLiteral("H_Tabel_ins"), ConnectionName))
+    , m_connectionName(connectionName)
+    , m_workers(new Dataset(QStringLiteral("Workers"), m_connectionName, this))
+    , m_izdel(new Dataset(QStringLiteral("Izdel"), m_connectionName, this))
+    , m_oper(new Dataset(QStringLiteral("Oper"), m_connectionName, this))
+    , m_vidOper(new Dataset(QStringLiteral("Vid_oper"), m_connectionName, this))
+    , m_control(new Dataset(QStringLiteral("Control"), m_connectionName, this))
+    , m_operIns(std::make_unique<Command>(QStringLiteral("Oper_ins"), m_connectionName))
+    , m_operEd(std::make_unique<Command>(QStringLiteral("Oper_ed"), m_connectionName))
+    , m_operDel(std::make_unique<Command>(QStringLiteral("Oper_del"), m_connectionName))
+    , m_delSmena(std::make_unique<Command>(QStringLiteral("DelSmena"), m_connectionName))
+    , m_hTabelIns(std::make_unique<Command>(QStringLiteral("H_Tabel_ins"), m_connectionName))
 {
     setObjectName(QStringLiteral("DataModule6"));
     m_workers->setSql(QString::fromUtf8(WorkersSql));
@@ -98,12 +101,12 @@ TDataModule6::TDataModule6(QObject *parent)
     m_operEd->setSql(QString::fromUtf8(OperEdSql));
     m_operDel->setSql(QString::fromUtf8(OperDelSql));
     for (int shift = 1; shift <= ShiftCount; ++shift) {
-        auto *list = new Dataset(QStringLiteral("Smena%1").arg(shift), ConnectionName, this);
+        auto *list = new Dataset(QStringLiteral("Smena%1").arg(shift), m_connectionName, this);
         list->setSql(shiftListSql(shift));
         m_smena[shift - 1] = list;
     }
     for (int shift = 1; shift <= HoursListCount; ++shift) {
-        auto *list = new Dataset(QStringLiteral("H_Tabel_%1").arg(shift), ConnectionName, this);
+        auto *list = new Dataset(QStringLiteral("H_Tabel_%1").arg(shift), m_connectionName, this);
         list->setSql(hoursListSql(shift));
         m_hTabel[shift - 1] = list;
     }
@@ -117,30 +120,30 @@ TDataModule6::~TDataModule6()
 void TDataModule6::connectTo(const QString &connectionString)
 {
     disconnect();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), ConnectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
     db.setDatabaseName(connectionString);
     if (!db.open()) {
         const QString text = db.lastError().text();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(ConnectionName);
+        QSqlDatabase::removeDatabase(m_connectionName);
         throw DatabaseError(text);
     }
 }
 
 void TDataModule6::disconnect()
 {
-    if (!QSqlDatabase::contains(ConnectionName))
+    if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
-        QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
     }
-    QSqlDatabase::removeDatabase(ConnectionName);
+    QSqlDatabase::removeDatabase(m_connectionName);
 }
 
 bool TDataModule6::isConnected() const
 {
-    return QSqlDatabase::contains(ConnectionName) && QSqlDatabase::database(ConnectionName, false).isOpen();
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
 Dataset &TDataModule6::Smena(int shift)
@@ -153,16 +156,21 @@ Dataset &TDataModule6::H_Tabel(int shift)
     return *m_hTabel[boundedShift(shift, HoursListCount) - 1];
 }
 
-bool TDataModule6::CheckCount(const QString &statement, const QVariantMap &params, const QString &message)
+int TDataModule6::count(const QString &statement, const QVariantMap &params)
 {
     Dataset &control = *m_control;
     control.setSql(statement);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         control.setParam(it.key(), it.value());
     control.open();
-    const int count = control.value(QStringLiteral("cnt")).toInt();
+    const int counted = control.value(QStringLiteral("cnt")).toInt();
     control.close();
-    if (count > 0) {
+    return counted;
+}
+
+bool TDataModule6::CheckCount(const QString &statement, const QVariantMap &params, const QString &message)
+{
+    if (count(statement, params) > 0) {
         Messages::current().error(QStringLiteral("Ошибка"), message);
         return true;
     }
@@ -176,7 +184,7 @@ std::unique_ptr<Dataset> TDataModule6::newQuery(const QString &name)
 
 int TDataModule6::execute(const QString &sql, const QVariantMap &params)
 {
-    Command command(QStringLiteral("statement"), ConnectionName);
+    Command command(QStringLiteral("statement"), m_connectionName);
     command.setSql(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         command.setParam(it.key(), it.value());
@@ -185,19 +193,19 @@ int TDataModule6::execute(const QString &sql, const QVariantMap &params)
 
 void TDataModule6::beginTransaction()
 {
-    QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.transaction())
         throw DatabaseError(db.lastError().text());
 }
 
 void TDataModule6::commit()
 {
-    QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.commit())
         throw DatabaseError(db.lastError().text());
 }
 
 void TDataModule6::rollback()
 {
-    QSqlDatabase::database(ConnectionName, false).rollback();
+    QSqlDatabase::database(m_connectionName, false).rollback();
 }

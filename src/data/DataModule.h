@@ -17,12 +17,15 @@ public:
     static constexpr int HoursListCount = 3;   // overtime keeps no hours list
 
     explicit TDataModule6(QObject *parent = nullptr);
+    // A module on a connection of another name; tests and the benchmark run several side by side.
+    TDataModule6(const QString &connectionName, QObject *parent);
     ~TDataModule6() override;
 
     // Connects ADO_DB with an ODBC connection string; throws DatabaseError on failure.
     void connectTo(const QString &connectionString);
     void disconnect();
     bool isConnected() const;
+    QString connectionName() const { return m_connectionName; }
 
     Dataset &Workers() { return *m_workers; }
     Dataset &Izdel() { return *m_izdel; }
@@ -43,6 +46,8 @@ public:
     // Runs a count statement returning one row with a column "cnt". Above 0 it shows the
     // message under "Ошибка" and returns true.
     bool CheckCount(const QString &statement, const QVariantMap &params, const QString &message);
+    // The same count on Control without any message, for callers that report later.
+    int count(const QString &statement, const QVariantMap &params);
 
     // A query of one window's own on ADO_DB, such as a report's.
     std::unique_ptr<Dataset> newQuery(const QString &name);
@@ -56,6 +61,7 @@ public:
     void rollback();
 
 private:
+    QString m_connectionName;
     Dataset *m_workers;
     Dataset *m_izdel;
     Dataset *m_oper;

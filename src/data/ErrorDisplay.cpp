@@ -13,3 +13,13 @@ bool reportingDatabaseErrors(const std::function<void()> &action)
         return false;
     }
 }
+
+std::optional<int> integerOrReport(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (ok)
+        return value;
+    Messages::current().error(QStringLiteral("Ошибка"), QStringLiteral("«%1» не является целым числом").arg(text));
+    return std::nullopt;
+}

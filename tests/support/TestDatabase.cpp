@@ -82,7 +82,7 @@ void TestDatabase::exec(const QString &sql, const QVariantMap &params)
 
 QVariant TestDatabase::scalar(const QString &sql, const QVariantMap &params)
 {
-    Dataset query(QStringLiteral("scalar"), TDataModule6::ConnectionName);
+    Dataset query(QStringLiteral("scalar"), m_data->connectionName());
     query.setSql(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         query.setParam(it.key(), it.value());

@@ -1,0 +1,293 @@
+#include "EntryDialog.h"
+
+#include "DataModule.h"
+#include "EntryRules.h"
+#include "EntryStore.h"
+#include "ErrorDisplay.h"
+#include "Messages.h"
+#include "OperationsWindow.h"
+#include "WorkersWindow.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const RequiredMessage = "Все поля должны быть заполнены!";
+
+QPushButton *pickerButton(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    button->setFixedWidth(32);
+    return button;
+}
+
+} // namespace
+
+TForm11::TForm11(TDataModule6 &data, TForm5 &workers, TForm4 &operations, QWidget *parent)
+    : QDialog(parent), m_data(data), m_workers(workers), m_operations(operations)
+{
+    setObjectName(QStringLiteral("TForm11"));
+    auto *group = new QGroupBox(QStringLiteral("Закрыто мастером"), this);
+    m_fields = new QGridLayout(group);
+
+    m_worker = addField("Edit1", QStringLiteral("ФИО"), 0, 0);
+    m_pickWorker = pickerButton("Button3", group);
+    m_fields->addWidget(m_pickWorker, 0, 2);
+    m_operation = addField("Edit2", QStringLiteral("Операция"), 1, 0);
+    m_pickOperation = pickerButton("Button4", group);
+    m_fields->addWidget(m_pickOperation, 1, 2);
+    m_quantity = addField("Edit3", QStringLiteral("Кол-во"), 2, 0);
+    m_hours = addField("Edit6", QStringLiteral("Время"), 3, 0);
+    m_colour = addField("Edit5", QStringLiteral("Цвет"), 4, 0);
+    m_colourLabel = qobject_cast<QLabel *>(m_fields->itemAtPosition(4, 0)->widget());
+
+    m_date = new QDateEdit(group);
+    m_date->setObjectName(QStringLiteral("DTimeP"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto *dateLabel = new QLabel(QStringLiteral("Дата"), group);
+    dateLabel->setBuddy(m_date);
+    m_fields->addWidget(dateLabel, 2, 3);
+    m_fields->addWidget(m_date, 2, 4);
+    m_defects = addField("Edit4", QStringLiteral("Брак"), 3, 3);
+    m_basePriceText = addField("Edit8", QStringLiteral("Цена база"), 4, 3);
+    m_finalPrice = addField("Edit7", QStringLiteral("Цена итог"), 5, 3);
+    m_sum = addField("Edit9", QStringLiteral("Сумма"), 6, 3);
+
+    // The descriptions are filled by the pickers only; the prices are computed.
+    for (QLineEdit *shown : {m_worker, m_operation, m_basePriceText, m_finalPrice, m_sum}) {
+        shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::NoFocus);
+    }
+    m_worker->installEventFilter(this);
+    m_operation->installEventFilter(this);
+    m_worker->setMinimumWidth(320);
+    m_operation->setMinimumWidth(320);
+    for (QLineEdit *number : {m_quantity, m_hours, m_colour, m_defects})
+        number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number));
+    m_quantity->installEventFilter(this);
+    m_hours->installEventFilter(this);
+    m_hours->setText(QStringLiteral("0"));
+    m_defects->setText(QStringLiteral("0"));
+
+    auto *save = new QPushButton(QStringLiteral("Запись"), this);
+    save->setObjectName(QStringLiteral("Button1"));
+    save->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    cancel->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(m_pickWorker, m_pickOperation);
+    setTabOrder(m_pickOperation, m_quantity);
+    setTabOrder(m_quantity, m_hours);
+    setTabOrder(m_hours, m_colour);
+    setTabOrder(m_colour, m_date);
+    setTabOrder(m_date, m_defects);
+    setTabOrder(m_defects, save);
+    setTabOrder(save, cancel);
+
+    connect(m_pickWorker, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button3Click(); }); });
+    connect(m_pickOperation, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button4Click(); }); });
+    connect(save, &QPushButton::clicked, this, &TForm11::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit *TForm11::addField(const char *name, const QString &label, int row, int column)
+{
+    auto *edit = new QLineEdit(m_fields->parentWidget());
+    edit->setObjectName(QString::fromLatin1(name));
+    auto *caption = new QLabel(label, m_fields->parentWidget());
+    caption->setBuddy(edit);
+    m_fields->addWidget(caption, row, column);
+    m_fields->addWidget(edit, row, column + 1);
+    return edit;
+}
+
+void TForm11::prepareAdd(Dataset &list, const QDate &date, Opening opening)
+{
+    m_opening = opening;
+    m_list = &list;
+    m_date->setDate(date);
+    for (QLineEdit *blank : {m_worker, m_operation, m_quantity, m_colour})
+        blank->clear();
+    m_defects->setText(QStringLiteral("0"));
+    m_hours->setText(QStringLiteral("0"));
+    setWindowTitle(QStringLiteral("Заведение новой позиции"));
+    Tag = 1;
+}
+
+bool TForm11::prepareChange(Dataset &list, Opening opening)
+{
+    if (list.isEmpty() || list.currentIndex() < 0)
+        return false;
+    m_opening = opening;
+    m_list = &list;
+    setWindowTitle(QStringLiteral("Изменение данных о позиции"));
+    Tag = 2;
+    price = list.value(QStringLiteral("cena")).toDouble();
+    m_finalPrice->setText(displayNumber(price));
+    m_sum->setText(displayNumber(list.value(QStringLiteral("kol_vo")).toDouble() * price));
+    m_date->setDate(list.value(QStringLiteral("data")).toDate());
+    m_worker->setText(list.value(QStringLiteral("fio")).toString().trimmed());
+    const QString type = list.value(QStringLiteral("vid")).toString().trimmed();
+    m_operation->setText(operationDescription(list.value(QStringLiteral("marka")).toString(), type,
+                                              list.value(QStringLiteral("naimen")).toInt()));
+    m_quantity->setText(list.value(QStringLiteral("kol_vo")).toString().trimmed());
+    m_defects->setText(list.value(QStringLiteral("brak")).toString().trimmed());
+    workerId = list.value(QStringLiteral("w_id")).toInt();
+    productId = list.value(QStringLiteral("i_id")).toInt();
+    operationId = list.value(QStringLiteral("o_id")).toInt();
+    m_hours->setText(QString::number(list.value(QStringLiteral("time")).toInt()));
+    applyColourRule(type, list.value(QStringLiteral("color")));
+
+    // The base price of the record's own operation, so the user sees what the price came from.
+    Dataset &control = m_data.Control();
+    control.setSql(QStringLiteral("select round(min(price)::numeric, 4) as cena from accounts_dep.norm where o_id=:o"));
+    control.setParam(QStringLiteral("o"), operationId);
+    control.open();
+    m_basePrice = control.value(QStringLiteral("cena")).toDouble();
+    control.close();
+    m_basePriceText->setText(displayNumber(m_basePrice));
+    return true;
+}
+
+void TForm11::applyColourRule(const QString &description, const QVariant &colour)
+{
+    const bool paint = isPaintOperation(description);
+    m_colour->setEnabled(paint);
+    m_colourLabel->setEnabled(paint);
+    if (!paint)
+        m_colour->clear();
+    else if (colour.isValid())
+        m_colour->setText(colour.toString());
+}
+
+void TForm11::Button3Click()
+{
+    if (const std::optional<TForm5::Worker> chosen = m_workers.choose()) {
+        m_worker->setText(chosen->fio);
+        workerId = chosen->id;
+    }
+}
+
+void TForm11::Button4Click()
+{
+    const std::optional<int> start =
+        Tag == 1 ? std::nullopt : std::optional<int>(m_list->value(QStringLiteral("o_id")).toInt());
+    if (const std::optional<TForm4::Operation> chosen = m_operations.choose(start)) {
+        productId = chosen->product;
+        operationId = chosen->operation;
+        m_basePrice = chosen->basePrice;
+        price = finalUnitPrice(chosen->basePrice, m_opening.dayOff, m_opening.shift);
+        m_operation->setText(chosen->description);
+    }
+    applyColourRule(m_operation->text());
+    Edit6Exit();
+}
+
+void TForm11::Edit6Exit()
+{
+    if (m_hours->text().isEmpty())
+        m_hours->setText(QStringLiteral("0"));
+    if (!integerOrReport(m_hours->text()))
+        return;
+    if (m_quantity->text().isEmpty())
+        m_quantity->setText(QStringLiteral("0"));
+    m_finalPrice->setText(displayNumber(price));
+    m_basePriceText->setText(displayNumber(m_basePrice));
+    m_sum->setText(displayNumber(m_quantity->text().toDouble() * price));
+}
+
+void TForm11::Button1Click()
+{
+    const EntryTexts texts{m_worker->text(),  m_operation->text(), m_quantity->text(),
+                           m_defects->text(), m_colour->text(),    m_hours->text()};
+    if (!firstBlankField(texts).isEmpty()) {
+        Messages::current().error(QStringLiteral("Ошибка"), QString::fromUtf8(RequiredMessage));
+        return;
+    }
+    reportingDatabaseErrors([this] { save(); });
+}
+
+void TForm11::save()
+{
+    const std::optional<int> defects = integerOrReport(m_defects->text());
+    const std::optional<int> colour = m_colour->text().trimmed().isEmpty() ? std::optional<int>(0)
+                                                                           : integerOrReport(m_colour->text());
+    const std::optional<int> hours = defects && colour ? integerOrReport(m_hours->text()) : std::nullopt;
+    if (!hours)
+        return;
+    const ShiftEntry entry{.worker = workerId,
+                           .product = productId,
+                           .operation = operationId,
+                           .price = price,
+                           .quantity = m_quantity->text().trimmed(),
+                           .defects = *defects,
+                           .date = m_date->date(),
+                           .shift = m_opening.shift,
+                           .colour = *colour,
+                           .hours = *hours};
+    Dataset &list = *m_list;
+    const int row = list.currentIndex();
+    std::optional<int> changed;
+    std::optional<WorkerDay> shownDay;
+    if (Tag != 1) {
+        changed = list.value(QStringLiteral("id")).toInt();
+        shownDay = WorkerDay{list.value(QStringLiteral("w_id")).toInt(), m_opening.shift,
+                             list.value(QStringLiteral("data")).toDate()};
+    }
+    if (saveEntry(m_data, entry, QDate::currentDate(), changed, shownDay) == SaveOutcome::Duplicate)
+        return;
+
+    list.reopen();
+    if (!list.isEmpty() && row >= 0)
+        list.setCurrentIndex(row);
+    for (int shift = 1; shift <= TDataModule6::HoursListCount; ++shift)
+        m_data.H_Tabel(shift).close();
+    for (QLineEdit *field : {m_worker, m_operation, m_quantity, m_defects, m_colour, m_hours, m_basePriceText,
+                             m_finalPrice, m_sum})
+        field->clear();
+    accept();
+}
+
+void TForm11::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_pickWorker->setFocus();
+}
+
+bool TForm11::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_worker) {
+            reportingDatabaseErrors([this] { Button3Click(); });
+            return true;
+        }
+        if (watched == m_operation) {
+            reportingDatabaseErrors([this] { Button4Click(); });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && (watched == m_quantity || watched == m_hours))
+        Edit6Exit();
+    return QDialog::eventFilter(watched, event);
+}

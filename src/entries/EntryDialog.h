@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+
+class Dataset;
+class QGridLayout;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDataModule6;
+class TForm4;
+class TForm5;
+
+// The shift entry dialog: creates or changes one production record with its price, and keeps
+// the worker's hours of that day in step.
+class TForm11 : public QDialog
+{
+    Q_OBJECT
+public:
+    // What the main window shows when it opens the dialog.
+    struct Opening
+    {
+        int shift = 1;        // 1 to 3, 4 for overtime
+        bool dayOff = false;  // "Выходной"
+    };
+
+    TForm11(TDataModule6 &data, TForm5 &workers, TForm4 &operations, QWidget *parent = nullptr);
+
+    // Add: the main window's date and empty fields; `list` is the shown shift list, reloaded
+    // after the save.
+    void prepareAdd(Dataset &list, const QDate &date, Opening opening);
+    // Change: the current record of the shown shift list; false, and no dialog, when the list
+    // holds no record.
+    bool prepareChange(Dataset &list, Opening opening);
+
+    void Button1Click();  // "Запись"
+    void Button3Click();  // worker picker
+    void Button4Click();  // operation picker
+    void Edit6Exit();     // recompute the prices and the sum
+
+    // 1 adds a record; any other value changes the current record of the list.
+    int Tag = 1;
+    int workerId = 0;
+    int productId = 0;
+    int operationId = 0;
+    double price = 0;  // final unit price
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *addField(const char *name, const QString &label, int row, int column);
+    void applyColourRule(const QString &description, const QVariant &colour = {});
+    void save();
+
+    TDataModule6 &m_data;
+    TForm5 &m_workers;
+    TForm4 &m_operations;
+    Opening m_opening;
+    Dataset *m_list = nullptr;
+    double m_basePrice = 0;
+
+    QGridLayout *m_fields;
+    QLineEdit *m_worker;         // Edit1
+    QLineEdit *m_operation;      // Edit2
+    QLineEdit *m_quantity;       // Edit3
+    QLineEdit *m_hours;          // Edit6
+    QLineEdit *m_colour;         // Edit5
+    QLineEdit *m_defects;        // Edit4
+    QLineEdit *m_basePriceText;  // Edit8
+    QLineEdit *m_finalPrice;     // Edit7
+    QLineEdit *m_sum;            // Edit9
+    QLabel *m_colourLabel = nullptr;
+    QDateEdit *m_date;
+    QPushButton *m_pickWorker;
+    QPushButton *m_pickOperation;
+};

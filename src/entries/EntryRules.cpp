@@ -1,0 +1,52 @@
+#include "EntryRules.h"
+
+#include <cmath>
+#include <utility>
+
+double finalUnitPrice(double basePrice, bool dayOff, int shift)
+{
+    double price = basePrice;
+    if (dayOff)
+        price *= 2.0;
+    if (shift == 3)
+        price *= 1.2;
+    else if (shift == 4)
+        price *= 1.5;
+    return price;
+}
+
+double roundedToFourDecimals(double value)
+{
+    // Extended precision, and nearbyint rounds halves to even in the default rounding mode.
+    const long double scaled = static_cast<long double>(value) * 10000.0L;
+    return static_cast<double>(std::nearbyint(scaled) / 10000.0L);
+}
+
+QString displayNumber(double value, const QLocale &locale)
+{
+    QLocale format = locale;
+    format.setNumberOptions(QLocale::OmitGroupSeparator);
+    const double rounded = roundedToFourDecimals(value);
+    return format.toString(rounded == 0.0 ? 0.0 : rounded, 'g', 15);
+}
+
+bool isPaintOperation(const QString &description)
+{
+    return description.toUpper().contains(QStringLiteral("КРАСКА"));
+}
+
+QString firstBlankField(const EntryTexts &texts)
+{
+    const std::pair<const QString *, const char *> order[] = {
+        {&texts.worker, "ФИО"},   {&texts.operation, "Операция"}, {&texts.quantity, "Кол-во"},
+        {&texts.defects, "Брак"}, {&texts.colour, "Цвет"},        {&texts.hours, "Время"},
+    };
+    const bool paint = isPaintOperation(texts.operation);
+    for (const auto &[text, label] : order) {
+        if (text == &texts.colour && !paint)
+            continue;
+        if (text->trimmed().isEmpty())
+            return QString::fromUtf8(label);
+    }
+    return {};
+}

@@ -1,0 +1,75 @@
+#include "HoursUpkeep.h"
+
+#include "DataModule.h"
+
+#include <stdexcept>
+#include <tuple>
+
+namespace {
+
+// Advisory lock keys: the worker, then a code that is positive for a day and negative for a
+// month, so day and month locks never collide.
+qint64 dayCode(const WorkerDay &day)
+{
+    return day.date.toJulianDay() * 8 + day.shift;
+}
+
+qint64 monthCode(const WorkerDay &day)
+{
+    return -((qint64(day.date.year()) * 100 + day.date.month()) * 8 + day.shift);
+}
+
+void lock(TDataModule6 &data, int worker, qint64 code)
+{
+    data.execute(QStringLiteral("select pg_advisory_xact_lock(:worker::integer, :code::integer)"),
+                 {{QStringLiteral("worker"), worker}, {QStringLiteral("code"), int(code)}});
+}
+
+} // namespace
+
+bool operator<(const WorkerDay &a, const WorkerDay &b)
+{
+    // Month before day, so taking day locks and then month locks in this order never deadlocks.
+    const auto key = [](const WorkerDay &d) {
+        return std::tuple(d.worker, d.date.year(), d.date.month(), d.shift, d.date.day());
+    };
+    return key(a) < key(b);
+}
+
+QString dayColumn(int day)
+{
+    if (day < 1 || day > 31)
+        throw std::out_of_range("day of month");
+    return QStringLiteral("d%1").arg(day);
+}
+
+void lockWorkerDay(TDataModule6 &data, const WorkerDay &day)
+{
+    lock(data, day.worker, dayCode(day));
+}
+
+void updateDayHours(TDataModule6 &data, const WorkerDay &day, MissingHoursRow missing)
+{
+    const QVariantMap params{{QStringLiteral("w"), day.worker},
+                             {QStringLiteral("s"), day.shift},
+                             {QStringLiteral("m"), day.date.month()},
+                             {QStringLiteral("y"), day.date.year()},
+                             {QStringLiteral("d"), day.date}};
+    const QString column = dayColumn(day.date.day());
+    const QString total = QStringLiteral("(select coalesce(sum(time), 0) from accounts_dep.smena "
+                                         "where w_id=:w and smena=:s and data=:d)");
+    // The month lock keeps two first saves of different days from both adding the month's row.
+    lock(data, day.worker, monthCode(day));
+    Command &write = data.H_Tabel_ins();
+    write.setSql(QStringLiteral("update accounts_dep.h_tabel set %1=%2 where w_id=:w and smena=:s and month=:m "
+                                "and year=:y")
+                     .arg(column, total));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        write.setParam(it.key(), it.value());
+    if (write.execute() > 0 || missing == MissingHoursRow::Leave)
+        return;
+    write.setSql(QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) "
+                                "select :s, :w, :m, :y, %2")
+                     .arg(column, total));
+    write.execute();
+}

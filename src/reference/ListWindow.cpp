@@ -1,0 +1,115 @@
+#include "ListWindow.h"
+
+#include "Dataset.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+ListWindow::ListWindow(Dataset &dataset, QVector<GridColumn> columns, QWidget *parent)
+    : QDialog(parent)
+    , m_dataset(dataset)
+    , m_model(new DatasetModel(std::move(columns), this))
+    , m_grid(new QTableView(this))
+    , m_filter(new QLineEdit(this))
+    , m_buttons(new QHBoxLayout)
+{
+    auto *layout = new QVBoxLayout(this);
+    m_filter->setObjectName(QStringLiteral("Edit1"));
+    m_filter->setAccessibleName(QStringLiteral("Поиск"));
+    m_filter->installEventFilter(this);
+    layout->addWidget(m_filter);
+
+    m_model->setDataset(&dataset);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->setVisible(false);
+    const auto &shown = m_model->columns();
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown.at(i).width > 0)
+            m_grid->setColumnWidth(i, shown.at(i).width);
+        m_grid->setColumnHidden(i, shown.at(i).hidden);
+    }
+    // The grid and the dataset share one current row, whichever of them moves it.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { m_dataset.setCurrentIndex(current.row()); });
+    const auto followDataset = [this] {
+        if (m_dataset.currentIndex() >= 0 && m_grid->currentIndex().row() != m_dataset.currentIndex())
+            m_grid->selectRow(m_dataset.currentIndex());
+    };
+    connect(&dataset, &Dataset::currentChanged, this, followDataset);
+    connect(m_model, &QAbstractItemModel::modelReset, this, followDataset);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(m_buttons);
+}
+
+QPushButton *ListWindow::addButton(const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    m_buttons->addWidget(button);
+    return button;
+}
+
+void ListWindow::addButtonStretch()
+{
+    m_buttons->addStretch();
+}
+
+void ListWindow::filterByPrefix(const QString &field, const QString &text)
+{
+    if (text.isEmpty()) {
+        m_dataset.clearFilter();
+        return;
+    }
+    const int column = m_dataset.fieldIndex(field);
+    m_dataset.setFilter([column, text](const Dataset &, const Dataset::Row &row) {
+        return column >= 0 && row.at(column).toString().startsWith(text, Qt::CaseInsensitive);
+    });
+}
+
+void ListWindow::showEmptyFilterBox()
+{
+    m_filter->show();
+    m_filter->clear();
+}
+
+void ListWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_filter->isVisible())
+        m_filter->setFocus();
+}
+
+bool ListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_filter && event->type() == QEvent::KeyPress) {
+        // Up and Down walk the list; the box's own caret keys and Delete are switched off, so
+        // the box only takes typed characters and Backspace.
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+            m_dataset.setCurrentIndex(m_dataset.currentIndex() - 1);
+            return true;
+        case Qt::Key_Down:
+            m_dataset.setCurrentIndex(m_dataset.currentIndex() + 1);
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Delete:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

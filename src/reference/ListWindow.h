@@ -1,0 +1,45 @@
+#pragma once
+
+#include "DatasetModel.h"
+
+#include <QDialog>
+
+class Dataset;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// A reference list: a read-only grid over a shared dataset, a filter box above it and a row of
+// buttons below. The window's Tag is its mode: 0 list mode, 1 choice mode for an editor.
+class ListWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    int Tag = 0;
+
+    Dataset &dataset() const { return m_dataset; }
+    QTableView *grid() const { return m_grid; }
+    QLineEdit *filterBox() const { return m_filter; }
+
+protected:
+    ListWindow(Dataset &dataset, QVector<GridColumn> columns, QWidget *parent);
+
+    QPushButton *addButton(const char *name, const QString &caption);
+    void addButtonStretch();
+    // Shows only the rows whose field begins with the text, letter case aside; the text is
+    // matched as typed, never read as a pattern.
+    void filterByPrefix(const QString &field, const QString &text);
+    // Choice mode's filter box starts empty, so the whole list shows.
+    void showEmptyFilterBox();
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Dataset &m_dataset;
+    DatasetModel *m_model;
+    QTableView *m_grid;
+    QLineEdit *m_filter;
+    QHBoxLayout *m_buttons;
+};

@@ -1,0 +1,151 @@
+#include "OperationsWindow.h"
+
+#include "DataModule.h"
+#include "ErrorDisplay.h"
+#include "Messages.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+QString productKindText(int kind)
+{
+    return kind == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки");
+}
+
+QString operationDescription(const QString &marka, const QString &type, int kind)
+{
+    return marka.trimmed() + QStringLiteral("; ") + type.trimmed() + QStringLiteral("; ") + productKindText(kind);
+}
+
+namespace {
+
+void goToOperation(Dataset &operations, int id)
+{
+    for (int row = 0; row < operations.recordCount(); ++row) {
+        if (operations.value(row, QStringLiteral("id")).toInt() == id) {
+            operations.setCurrentIndex(row);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+TForm4::TForm4(TDataModule6 &data, QWidget *parent)
+    : ListWindow(data.Oper(),
+                 {{.field = "MARKA", .title = "Марка", .width = 200},
+                  {.field = "VID", .title = "Опреция", .width = 243},
+                  {.field = "cena", .title = "Цена (min)", .width = 74},
+                  {.field = "nmn", .title = "Вид", .width = 139},
+                  {.field = "norma", .title = "Нормы (шт.)", .width = 76},
+                  {.field = "id", .hidden = true},
+                  {.field = "i_id", .hidden = true},
+                  {.field = "oper_vid", .hidden = true}},
+                 parent)
+    , m_data(data)
+{
+    setObjectName(QStringLiteral("TForm4"));
+    setWindowTitle(QStringLiteral("Операции"));
+    resize(820, 520);
+    m_add = addButton("Button1", QStringLiteral("Добавить"));
+    m_add->setDefault(true);
+    m_change = addButton("Button2", QStringLiteral("Изменить"));
+    m_delete = addButton("Button3", QStringLiteral("Удалить"));
+    addButton("Button5", QStringLiteral("Excel"));
+    // What a double-click does in list mode; nothing in the program shows or checks it.
+    auto *prices = new QCheckBox(QStringLiteral("Цены"), this);
+    prices->setObjectName(QStringLiteral("CheckBox1"));
+    prices->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    prices->hide();
+    addButtonStretch();
+    QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
+    connect(m_change, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button2Click(); }); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button3Click(); }); });
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid(), &QTableView::doubleClicked, this, [this] { reportingDatabaseErrors([this] { Button2Click(); }); });
+    connect(filterBox(), &QLineEdit::textChanged, this, &TForm4::Edit1Change);
+}
+
+void TForm4::openList()
+{
+    Tag = 0;
+    m_data.Oper().open();
+    m_change->setText(QStringLiteral("Изменить"));
+    m_add->show();
+    m_delete->show();
+}
+
+void TForm4::closeList()
+{
+    m_data.Oper().close();
+}
+
+std::optional<TForm4::Operation> TForm4::choose(std::optional<int> startOperation)
+{
+    Tag = 1;
+    m_chosen.reset();
+    Dataset &operations = m_data.Oper();
+    operations.open();
+    if (startOperation)
+        goToOperation(operations, *startOperation);
+    m_change->setText(QStringLiteral("Выбрать"));
+    m_add->hide();
+    m_delete->hide();
+    m_change->setDefault(true);
+    showEmptyFilterBox();
+    exec();
+    m_change->setDefault(false);
+    filterBox()->hide();
+    // Switching the filter off keeps the chosen row current.
+    const QVariant chosenId = operations.value(QStringLiteral("id"));
+    operations.clearFilter();
+    if (chosenId.isValid())
+        goToOperation(operations, chosenId.toInt());
+    return m_chosen;
+}
+
+void TForm4::Button2Click()
+{
+    // List mode's change belongs to the operation price editor.
+    if (Tag == 0)
+        return;
+    Dataset &operations = m_data.Oper();
+    if (!operations.isEmpty() && operations.currentIndex() >= 0) {
+        Operation chosen;
+        chosen.product = operations.value(QStringLiteral("i_id")).toInt();
+        chosen.operation = operations.value(QStringLiteral("id")).toInt();
+        chosen.kind = operations.value(QStringLiteral("NAIMEN")).toInt();
+        chosen.basePrice = operations.value(QStringLiteral("cena")).toDouble();
+        Dataset &control = m_data.Control();
+        control.setSql(QStringLiteral("select marka from accounts_dep.izdel where id=:id"));
+        control.setParam(QStringLiteral("id"), chosen.product);
+        control.open();
+        const QString marka = control.value(QStringLiteral("marka")).toString();
+        control.close();
+        chosen.description =
+            operationDescription(marka, operations.value(QStringLiteral("VID")).toString(), chosen.kind);
+        m_chosen = chosen;
+    }
+    accept();
+}
+
+void TForm4::Button3Click()
+{
+    Dataset &operations = m_data.Oper();
+    if (operations.isEmpty() || operations.currentIndex() < 0)
+        return;
+    if (!Messages::current().question(QStringLiteral("Удаление"), QStringLiteral("Удалить операцию?")))
+        return;
+    Command &remove = m_data.Oper_del();
+    remove.setParam(QStringLiteral("id"), operations.value(QStringLiteral("id")).toInt());
+    remove.execute();
+    operations.reopen();
+}
+
+void TForm4::Edit1Change()
+{
+    const QString text = filterBox()->text();
+    filterByPrefix(QStringLiteral("marka"), text.trimmed().isEmpty() ? QString() : text);
+}

@@ -1,0 +1,70 @@
+#include "WorkersWindow.h"
+
+#include "DataModule.h"
+#include "ErrorDisplay.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+TForm5::TForm5(TDataModule6 &data, QWidget *parent)
+    : ListWindow(data.Workers(),
+                 {{.field = "fio", .title = "ФИО", .width = 373},
+                  {.field = "s_staffpos_hl", .title = "Должность", .width = 277}},
+                 parent)
+    , m_data(data)
+{
+    setObjectName(QStringLiteral("TForm5"));
+    setWindowTitle(QStringLiteral("Список рабочих"));
+    resize(700, 500);
+    m_choose = addButton("Button2", QStringLiteral("Изменить"));
+    addButtonStretch();
+    QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
+    connect(m_choose, &QPushButton::clicked, this, &TForm5::Button2Click);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid(), &QTableView::doubleClicked, this, &TForm5::Button2Click);
+    connect(filterBox(), &QLineEdit::textChanged, this, &TForm5::Edit1Change);
+}
+
+void TForm5::openList()
+{
+    Tag = 0;
+    m_data.Workers().open();
+    m_choose->hide();
+}
+
+void TForm5::closeList()
+{
+    m_data.Workers().close();
+}
+
+std::optional<TForm5::Worker> TForm5::choose()
+{
+    Tag = 1;
+    m_chosen.reset();
+    m_data.Workers().open();
+    m_choose->setText(QStringLiteral("Выбрать"));
+    m_choose->setDefault(true);
+    m_choose->show();
+    showEmptyFilterBox();
+    exec();
+    m_data.Workers().close();
+    return m_chosen;
+}
+
+void TForm5::Button2Click()
+{
+    Dataset &workers = m_data.Workers();
+    if (!workers.isEmpty() && workers.currentIndex() >= 0) {
+        const std::optional<int> id = integerOrReport(workers.value(QStringLiteral("id")).toString());
+        if (!id)
+            return;
+        m_chosen = Worker{workers.value(QStringLiteral("fio")).toString().trimmed(), *id};
+    }
+    accept();
+}
+
+void TForm5::Edit1Change()
+{
+    filterByPrefix(QStringLiteral("fio"), filterBox()->text());
+}

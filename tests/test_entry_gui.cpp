@@ -1,0 +1,446 @@
+// The entry dialog, its pickers and the add, change and delete buttons of the main window.
+#include "DataModule.h"
+#include "EntryDialog.h"
+#include "Fixture.h"
+#include "OperationsWindow.h"
+#include "RecordingMessages.h"
+#include "TestDatabase.h"
+#include "TimesheetWindow.h"
+#include "WorkersWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QDate Monday(2024, 3, 11);
+const QDate Today(2024, 3, 20);
+const QString Required = QStringLiteral("Все поля должны быть заполнены!");
+
+// Runs `step` on the modal window that is about to open; a failed step closes the modal
+// windows, so the test ends instead of waiting.
+void onModal(std::function<void(QWidget *)> step)
+{
+    QTimer::singleShot(0, qApp, [step] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        step(modal);
+        while (QTest::currentTestFailed() && QApplication::activeModalWidget())
+            QApplication::activeModalWidget()->close();
+    });
+}
+
+// Typing any letters, Cyrillic ones too.
+void type(QWidget *target, const QString &text)
+{
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(target, &press);
+    }
+}
+
+QLineEdit *field(QWidget *window, const char *name)
+{
+    return window->findChild<QLineEdit *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class EntryGuiTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void pickersHandBackWorkerAndPricedOperation();
+    void listFiltersArePlainPrefixes_data();
+    void listFiltersArePlainPrefixes();
+    void validationNamesNoFieldButStopsAtEachBlank();
+    void colourOnlyForPaintOperations();
+    void addThroughMainWindowSavesAndEmptiesTheDialog();
+    void changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate();
+    void enterSavesEscapeWritesNothing();
+    void emptyGridChangeAndDeleteShowNothing();
+    void deleteAsksFirst();
+    void operationsListDeletesAfterQuestion();
+
+private:
+    void openLists(TForm1 &main, const QDate &day);
+    int records();
+
+    std::unique_ptr<TDataModule6> m_data;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Fixture> m_plant;
+    int m_product = 0;
+    int m_assembly = 0;
+    int m_paint = 0;
+};
+
+void EntryGuiTest::init()
+{
+    m_data = std::make_unique<TDataModule6>();
+    m_db = std::make_unique<TestDatabase>();
+    CREATE_TEST_DATABASE(*m_db, *m_data);
+    m_plant = std::make_unique<Fixture>(*m_db);
+    m_plant->person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
+    m_plant->person(QStringLiteral("102"), QStringLiteral("Борисов Б.Б."));
+    m_plant->person(QStringLiteral("103"), QStringLiteral("О'Нил Д."));
+    m_plant->person(QStringLiteral("104"), QStringLiteral("%_Тестов"));
+    m_product = m_plant->product(QStringLiteral("КР-1"));
+    m_assembly = m_plant->operation(m_product, m_plant->operationType(QStringLiteral("Сборка")), 0, {12, 10});
+    m_paint = m_plant->operation(m_product, m_plant->operationType(QStringLiteral("Окраска (краска)")), 1, {2.5});
+    for (int shift = 1; shift <= 4; ++shift)
+        m_data->Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+}
+
+void EntryGuiTest::cleanup()
+{
+    m_plant.reset();
+    m_db.reset();
+    m_data.reset();
+}
+
+void EntryGuiTest::openLists(TForm1 &main, const QDate &day)
+{
+    main.setClock([day] { return day; });
+    main.FormActivate();
+}
+
+int EntryGuiTest::records()
+{
+    return m_db->scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt();
+}
+
+void EntryGuiTest::pickersHandBackWorkerAndPricedOperation()
+{
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    main.selectShift(4);
+    main.dayOffBox()->setChecked(true);
+    TForm11 &dialog = *main.entryDialog();
+    dialog.prepareAdd(main.ShiftQuery(), Monday, {4, true});
+
+    // Typing narrows the list, Down moves, Enter chooses.
+    onModal([](QWidget *workers) {
+        QCOMPARE(workers->windowTitle(), QStringLiteral("Список рабочих"));
+        QCOMPARE(workers->findChild<QPushButton *>("Button2")->text(), QStringLiteral("Выбрать"));
+        QLineEdit *filter = field(workers, "Edit1");
+        QCOMPARE(workers->focusWidget(), filter);
+        auto *grid = workers->findChild<QTableView *>("DBGrid1");
+        type(filter, QStringLiteral("а"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QTest::keyClick(filter, Qt::Key_Backspace);
+        QCOMPARE(grid->model()->rowCount(), 4);
+        // "%_Тестов" sorts first; two down and one up stand on the second row.
+        QTest::keyClick(filter, Qt::Key_Down);
+        QTest::keyClick(filter, Qt::Key_Down);
+        QTest::keyClick(filter, Qt::Key_Up);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QTest::keyClick(filter, Qt::Key_Return);
+    });
+    dialog.Button3Click();
+    QCOMPARE(field(&dialog, "Edit1")->text(), QStringLiteral("Антонова А.А."));
+    QCOMPARE(dialog.workerId, 101);
+
+    // Leaving the picker without choosing changes nothing.
+    onModal([](QWidget *workers) { QTest::keyClick(workers, Qt::Key_Escape); });
+    dialog.Button3Click();
+    QCOMPARE(dialog.workerId, 101);
+
+    onModal([](QWidget *operations) {
+        QCOMPARE(operations->windowTitle(), QStringLiteral("Операции"));
+        QVERIFY(!operations->findChild<QPushButton *>("Button1")->isVisible());
+        QVERIFY(!operations->findChild<QPushButton *>("Button3")->isVisible());
+        auto *grid = operations->findChild<QTableView *>("DBGrid1");
+        QCOMPARE(grid->model()->rowCount(), 2);
+        grid->selectRow(1);
+        operations->findChild<QPushButton *>("Button2")->click();
+    });
+    dialog.Button4Click();
+    QCOMPARE(field(&dialog, "Edit2")->text(), QStringLiteral("КР-1; Сборка; Готовая продукция"));
+    QCOMPARE(dialog.operationId, m_assembly);
+    QCOMPARE(dialog.productId, m_product);
+    // Base 10 on a day off in overtime: 10 × 2 × 1.5.
+    QCOMPARE(dialog.price, 30.0);
+    QCOMPARE(field(&dialog, "Edit8")->text(), QStringLiteral("10"));
+    QCOMPARE(field(&dialog, "Edit7")->text(), QStringLiteral("30"));
+    QVERIFY(!field(&dialog, "Edit2")->focusPolicy());
+    QVERIFY(!main.operationsList()->filterBox()->isVisible());
+}
+
+void EntryGuiTest::listFiltersArePlainPrefixes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("letter case aside") << "бор" << QStringList{"Борисов Б.Б."};
+    QTest::newRow("apostrophe") << "О'" << QStringList{"О'Нил Д."};
+    QTest::newRow("percent is a character") << "%" << QStringList{"%_Тестов"};
+    QTest::newRow("underscore is a character") << "_" << QStringList{};
+    QTest::newRow("prefix only") << "Нил" << QStringList{};
+}
+
+void EntryGuiTest::listFiltersArePlainPrefixes()
+{
+    QFETCH(QString, typed);
+    TForm5 workers(*m_data);
+    m_data->Workers().open();
+    workers.filterBox()->setText(typed);
+    QStringList shown;
+    for (int row = 0; row < m_data->Workers().recordCount(); ++row)
+        shown << m_data->Workers().value(row, QStringLiteral("fio")).toString();
+    QTEST(shown, "shown");
+    workers.filterBox()->clear();
+    QCOMPARE(m_data->Workers().recordCount(), 4);
+
+    // The operations filter ignores a box of blanks.
+    TForm4 operations(*m_data);
+    m_data->Oper().open();
+    operations.filterBox()->setText(QStringLiteral("  "));
+    QCOMPARE(m_data->Oper().recordCount(), 2);
+    operations.filterBox()->setText(QStringLiteral("кр-"));
+    QCOMPARE(m_data->Oper().recordCount(), 2);
+    operations.filterBox()->setText(QStringLiteral("КР-1'"));
+    QCOMPARE(m_data->Oper().recordCount(), 0);
+}
+
+void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
+{
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    TForm11 &dialog = *main.entryDialog();
+    dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
+    dialog.workerId = 101;
+    dialog.productId = m_product;
+    dialog.operationId = m_assembly;
+    RecordingMessages messages;
+    // Filled one after the other in the order of the check; each save before the last is refused.
+    const QList<std::pair<const char *, QString>> fill{{"Edit1", "Антонова А.А."},
+                                                        {"Edit2", "КР-1; Сборка; Готовая продукция"},
+                                                        {"Edit3", "5"},
+                                                        {"Edit4", "0"},
+                                                        {"Edit6", "8"}};
+    field(&dialog, "Edit4")->clear();
+    field(&dialog, "Edit6")->clear();
+    for (const auto &[name, text] : fill) {
+        dialog.Button1Click();
+        QCOMPARE(messages.texts().last(), Required);
+        QCOMPARE(messages.shown.last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(records(), 0);
+        field(&dialog, name)->setText(text);
+    }
+    QCOMPARE(messages.shown.size(), 5);
+    dialog.Button1Click();
+    QCOMPARE(messages.shown.size(), 5);
+    QCOMPARE(records(), 1);
+}
+
+void EntryGuiTest::colourOnlyForPaintOperations()
+{
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    TForm11 &dialog = *main.entryDialog();
+    dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
+    const auto pick = [&](int row) {
+        onModal([row](QWidget *operations) {
+            operations->findChild<QTableView *>("DBGrid1")->selectRow(row);
+            QTest::keyClick(operations, Qt::Key_Return);
+        });
+        dialog.Button4Click();
+    };
+    QLineEdit *colour = field(&dialog, "Edit5");
+    // Listed by marka, then type: "Окраска (краска)" before "Сборка".
+    pick(0);
+    QCOMPARE(field(&dialog, "Edit2")->text(), QStringLiteral("КР-1; Окраска (краска); Заготовки"));
+    QVERIFY(colour->isEnabled());
+    for (QLabel *caption : dialog.findChildren<QLabel *>()) {
+        if (caption->buddy() == colour)
+            QVERIFY(caption->isEnabled());
+    }
+    field(&dialog, "Edit1")->setText(QStringLiteral("Антонова А.А."));
+    dialog.workerId = 101;
+    field(&dialog, "Edit3")->setText(QStringLiteral("4"));
+    RecordingMessages messages;
+    dialog.Button1Click();
+    QCOMPARE(messages.texts(), QStringList{Required});
+    colour->setText(QStringLiteral("7"));
+    dialog.Button1Click();
+    QCOMPARE(m_db->scalar(QStringLiteral("select color from accounts_dep.smena")).toInt(), 7);
+
+    dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
+    colour->setText(QStringLiteral("7"));
+    pick(1);
+    QVERIFY(!colour->isEnabled());
+    QCOMPARE(colour->text(), QString());
+    for (QLabel *caption : dialog.findChildren<QLabel *>()) {
+        if (caption->buddy() == colour)
+            QVERIFY(!caption->isEnabled());
+    }
+}
+
+void EntryGuiTest::addThroughMainWindowSavesAndEmptiesTheDialog()
+{
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    main.selectShift(2);
+    main.setClock([] { return Today; });
+    RecordingMessages messages;
+    onModal([this](QWidget *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Заведение новой позиции"));
+        QCOMPARE(dialog->focusWidget(), dialog->findChild<QPushButton *>("Button3"));
+        QCOMPARE(dialog->findChild<QDateEdit *>("DTimeP")->date(), Monday);
+        QCOMPARE(field(dialog, "Edit6")->text(), QStringLiteral("0"));
+        auto *entry = static_cast<TForm11 *>(dialog);
+        field(dialog, "Edit1")->setText(QStringLiteral("Борисов Б.Б."));
+        entry->workerId = 102;
+        field(dialog, "Edit2")->setText(QStringLiteral("КР-1; Сборка; Готовая продукция"));
+        entry->productId = m_product;
+        entry->operationId = m_assembly;
+        entry->price = 10;
+        field(dialog, "Edit3")->setText(QStringLiteral("3"));
+        field(dialog, "Edit6")->setText(QStringLiteral("6"));
+        dialog->findChild<QPushButton *>("Button1")->click();
+    });
+    main.Button1Click();
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(records(), 1);
+    QCOMPARE(m_db->scalar(QStringLiteral("select d11 from accounts_dep.h_tabel where w_id = 102 and smena = 2")).toInt(), 6);
+    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"})
+        QVERIFY2(field(main.entryDialog(), name)->text().isEmpty(), name);
+    // Back in the main window the day is today again.
+    QCOMPARE(main.dateEdit()->date(), Today);
+    QVERIFY(!main.entryDialog()->isVisible());
+}
+
+void EntryGuiTest::changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate()
+{
+    m_plant->record(101, m_product, m_assembly, Monday, 1, QStringLiteral("no"), 4, 1, 24, 0, 8);
+    m_plant->record(101, m_product, m_assembly, Monday, 1, QStringLiteral("no"), 2, 0, 24, 3, 1);
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    main.selectShift(1);
+    main.ShiftQuery().setCurrentIndex(1);
+    RecordingMessages messages;
+    QString title;
+    QStringList shown;
+    onModal([&](QWidget *dialog) {
+        title = dialog->windowTitle();
+        for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"})
+            shown << field(dialog, name)->text();
+        // Taking the other record's colour makes it a duplicate: refused, input kept.
+        field(dialog, "Edit3")->setText(QStringLiteral("9"));
+        static_cast<TForm11 *>(dialog)->Button1Click();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(field(dialog, "Edit3")->text(), QStringLiteral("9"));
+        dialog->close();
+    });
+    // Records with colours 0 and 3 of a non-paint operation: the second one is changed to colour 0.
+    main.Button2Click();
+    QCOMPARE(title, QStringLiteral("Изменение данных о позиции"));
+    QCOMPARE(shown, (QStringList{"Антонова А.А.", "КР-1; Сборка; Готовая продукция", "2", "0", "", "1", "24", "10",
+                                 "48"}));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Позиция с такими параметрами уже заведена!")});
+    QCOMPARE(m_db->scalar(QStringLiteral("select sum(kol_vo) from accounts_dep.smena")).toInt(), 6);
+}
+
+void EntryGuiTest::enterSavesEscapeWritesNothing()
+{
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    TForm11 &dialog = *main.entryDialog();
+    const auto fill = [&] {
+        dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
+        field(&dialog, "Edit1")->setText(QStringLiteral("Антонова А.А."));
+        field(&dialog, "Edit2")->setText(QStringLiteral("КР-1; Сборка; Готовая продукция"));
+        field(&dialog, "Edit3")->setText(QStringLiteral("1"));
+        dialog.workerId = 101;
+        dialog.productId = m_product;
+        dialog.operationId = m_assembly;
+    };
+    fill();
+    onModal([](QWidget *shown) { QTest::keyClick(field(shown, "Edit3"), Qt::Key_Escape); });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(records(), 0);
+    QCOMPARE(field(&dialog, "Edit3")->text(), QStringLiteral("1"));
+
+    fill();
+    onModal([](QWidget *shown) {
+        field(shown, "Edit3")->setFocus();
+        type(field(shown, "Edit3"), QStringLiteral("2x"));
+        QTest::keyClick(field(shown, "Edit3"), Qt::Key_Return);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(m_db->scalar(QStringLiteral("select kol_vo from accounts_dep.smena")).toInt(), 12);
+}
+
+void EntryGuiTest::emptyGridChangeAndDeleteShowNothing()
+{
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    main.selectShift(3);
+    RecordingMessages messages;
+    bool opened = false;
+    QTimer::singleShot(0, qApp, [&] {
+        opened = QApplication::activeModalWidget() != nullptr;
+        if (opened)
+            QApplication::activeModalWidget()->close();
+    });
+    main.Button2Click();
+    main.Button3Click();
+    QCoreApplication::processEvents();
+    QVERIFY(!opened);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void EntryGuiTest::deleteAsksFirst()
+{
+    m_plant->record(101, m_product, m_assembly, Monday, 4, QStringLiteral("no"), 4, 0, 1, 0, 8);
+    m_db->exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d11, d12) "
+                              "values (101, 4, 3, 2024, 8, 5)"));
+    TForm1 main(*m_data);
+    openLists(main, Monday);
+    main.selectShift(4);
+    RecordingMessages messages;
+    messages.answers = {false, true};
+    main.Button3Click();
+    QCOMPARE(records(), 1);
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().kind, QStringLiteral("question"));
+    QCOMPARE(messages.shown.first().title, QStringLiteral("Удаление"));
+    QCOMPARE(messages.shown.first().text, QStringLiteral("Удалить позицию из списка?"));
+    main.Button3Click();
+    QCOMPARE(records(), 0);
+    QCOMPARE(m_db->scalar(QStringLiteral("select d11 || '/' || d12 from accounts_dep.h_tabel")).toString(),
+             QStringLiteral("0/5"));
+    QVERIFY(main.ShiftQuery().isEmpty());
+}
+
+void EntryGuiTest::operationsListDeletesAfterQuestion()
+{
+    TForm1 main(*m_data);
+    RecordingMessages messages;
+    messages.answers = {false, true};
+    onModal([](QWidget *list) {
+        auto *operations = static_cast<TForm4 *>(list);
+        QCOMPARE(operations->Tag, 0);
+        QCOMPARE(list->findChild<QPushButton *>("Button2")->text(), QStringLiteral("Изменить"));
+        operations->findChild<QTableView *>("DBGrid1")->selectRow(0);
+        operations->Button3Click();
+        operations->Button3Click();
+        QCOMPARE(operations->dataset().recordCount(), 1);
+        list->close();
+    });
+    main.N4Click();
+    QCOMPARE(messages.texts(), (QStringList{"Удалить операцию?", "Удалить операцию?"}));
+    QCOMPARE(m_db->scalar(QStringLiteral("select string_agg(id::text, ',') from accounts_dep.oper")).toInt(), m_assembly);
+    QVERIFY(!m_data->Oper().isOpen());
+}
+
+QTEST_MAIN(EntryGuiTest)
+#include "test_entry_gui.moc"
