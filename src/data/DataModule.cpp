@@ -43,6 +43,8 @@ int boundedShift(int shift, int count) { return shift >= 1 && shift <= count ? s
 
 } // namespace
 
+// The kind text is cast to a short varchar: as plain text the driver reports it as a long text
+// column and every row pays for a buffer of several kilobytes.
 QString shiftListSql(int shift)
 {
     shift = boundedShift(shift, TDataModule6::ShiftCount);
@@ -52,7 +54,7 @@ QString shiftListSql(int shift)
     return QStringLiteral(
                "select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, \n"
                "smena.cena,person.s_caption fio, izdel.marka, vid_oper.vid, (SELECT (CASE naimen WHEN 0 THEN "
-               "'Готовая продукция' ELSE 'Заготовки' END)) as nmn, oper.naimen,  smena.brak, "
+               "'Готовая продукция' ELSE 'Заготовки' END))::varchar(17) as nmn, oper.naimen,  smena.brak, "
                "smena.kol_vo::numeric,\n"
                "round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, color,time, smena.ok, vvod, "
                "smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use\n"
@@ -91,6 +93,7 @@ TDataModule6::TDataModule6(const QString &connectionName, QObject *parent)
     , m_operDel(std::make_unique<Command>(QStringLiteral("Oper_del"), m_connectionName))
     , m_delSmena(std::make_unique<Command>(QStringLiteral("DelSmena"), m_connectionName))
     , m_hTabelIns(std::make_unique<Command>(QStringLiteral("H_Tabel_ins"), m_connectionName))
+    , m_statement(std::make_unique<Command>(QStringLiteral("statement"), m_connectionName))
 {
     setObjectName(QStringLiteral("DataModule6"));
     m_workers->setSql(QString::fromUtf8(WorkersSql));
@@ -134,6 +137,11 @@ void TDataModule6::disconnect()
 {
     if (!QSqlDatabase::contains(m_connectionName))
         return;
+    for (Dataset *dataset : findChildren<Dataset *>())
+        dataset->releasePrepared();
+    for (Command *command : {m_operIns.get(), m_operEd.get(), m_operDel.get(), m_delSmena.get(), m_hTabelIns.get(),
+                             m_statement.get()})
+        command->releasePrepared();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -160,6 +168,7 @@ int TDataModule6::count(const QString &statement, const QVariantMap &params)
 {
     Dataset &control = *m_control;
     control.setSql(statement);
+    control.clearParams();
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         control.setParam(it.key(), it.value());
     control.open();
@@ -184,8 +193,9 @@ std::unique_ptr<Dataset> TDataModule6::newQuery(const QString &name)
 
 int TDataModule6::execute(const QString &sql, const QVariantMap &params)
 {
-    Command command(QStringLiteral("statement"), m_connectionName);
+    Command &command = *m_statement;
     command.setSql(sql);
+    command.clearParams();
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         command.setParam(it.key(), it.value());
     return command.execute();

@@ -74,6 +74,7 @@ private:
     std::unique_ptr<Command> m_operDel;
     std::unique_ptr<Command> m_delSmena;
     std::unique_ptr<Command> m_hTabelIns;
+    std::unique_ptr<Command> m_statement;  // runs execute()'s statements
 };
 
 // Statements of the shared lists, exposed for the benchmark and the tests.

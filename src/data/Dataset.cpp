@@ -14,7 +14,7 @@ Dataset::Dataset(const QString &name, const QString &connectionName, QObject *pa
 void Dataset::open()
 {
     close();
-    QSqlQuery query = run();
+    QSqlQuery &query = run();
     const QSqlRecord record = query.record();
     QStringList fields;
     for (int i = 0; i < record.count(); ++i)
@@ -26,6 +26,7 @@ void Dataset::open()
             row[i] = query.value(i);
         rows.push_back(std::move(row));
     }
+    query.finish();
     m_fields = std::move(fields);
     m_rows = std::move(rows);
     m_open = true;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class QSqlQuery;
 
@@ -11,6 +12,9 @@ class Statement
 {
 public:
     Statement(QString name, QString connectionName);
+    virtual ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
 
     QString name() const { return m_name; }
     void setSql(const QString &sql) { m_sql = sql; }
@@ -19,16 +23,24 @@ public:
     // Names are matched without regard to case, as written after the colon.
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
+    void clearParams() { m_params.clear(); }
+
+    // Forgets the prepared statement; must happen before its connection closes.
+    void releasePrepared();
 
 protected:
-    // Prepares, binds and runs the statement; throws DatabaseError with the server's text.
-    QSqlQuery run() const;
+    // Binds and runs the statement, prepared once and run again as long as its text stays the same,
+    // so the server parses and plans it once. Throws DatabaseError with the server's text.
+    QSqlQuery &run();
 
 private:
     QString m_name;
     QString m_connectionName;
     QString m_sql;
     QHash<QString, QVariant> m_params;
+    std::unique_ptr<QSqlQuery> m_prepared;
+    QString m_preparedSql;
+    QStringList m_preparedParameters;
 };
 
 // A statement without a result set.
