@@ -2,8 +2,12 @@
 
 #include "engine/font_mapping.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+
+#include <optional>
 
 namespace report {
 
@@ -28,6 +32,64 @@ void drawFrame(QPainter& painter, const QRectF& rect, const Frame& frame, double
         painter.drawLine(rect.topRight(), rect.bottomRight());
 }
 
+// Draws single-line texts; consecutive texts mostly share a font, and reports repeat the same
+// words on every line, so fonts and text widths are worked out once.
+class TextPainter
+{
+public:
+    TextPainter(QPainter& painter, double pixelsPerMm, int deviceDpi)
+        : m_painter(painter), m_pixelsPerMm(pixelsPerMm), m_deviceDpi(deviceDpi)
+    {
+    }
+
+    void draw(const PageElement& element, const QRectF& rect)
+    {
+        useFont(element.font);
+        m_painter.setPen(element.textColor);
+        const double padding = textPaddingMm * m_pixelsPerMm;
+        const double width = textWidth(element.text);
+        double x = rect.left() + padding;
+        if (element.alignment & Qt::AlignRight)
+            x = rect.right() - padding - width;
+        else if (element.alignment & Qt::AlignHCenter)
+            x = rect.center().x() - width / 2;
+        double baseline = rect.center().y() + (m_metrics->ascent() - m_metrics->descent()) / 2;
+        if (element.alignment & Qt::AlignTop)
+            baseline = rect.top() + m_metrics->ascent();
+        else if (element.alignment & Qt::AlignBottom)
+            baseline = rect.bottom() - m_metrics->descent();
+        m_painter.drawText(QPointF(x, baseline), element.text);
+    }
+
+private:
+    void useFont(const FontSpec& spec)
+    {
+        if (m_metrics && spec == m_spec)
+            return;
+        m_spec = spec;
+        const QFont font = deviceFont(spec, m_pixelsPerMm, m_deviceDpi);
+        m_painter.setFont(font);
+        m_metrics.emplace(m_painter.font(), m_painter.device());
+        m_widths = &m_widthsByFont[font.key()];
+    }
+
+    double textWidth(const QString& text)
+    {
+        auto found = m_widths->constFind(text);
+        if (found == m_widths->constEnd())
+            found = m_widths->insert(text, m_metrics->horizontalAdvance(text));
+        return found.value();
+    }
+
+    QPainter& m_painter;
+    double m_pixelsPerMm;
+    int m_deviceDpi;
+    FontSpec m_spec;
+    std::optional<QFontMetricsF> m_metrics;
+    QHash<QString, QHash<QString, double>> m_widthsByFont;
+    QHash<QString, double>* m_widths = nullptr;
+};
+
 } // namespace
 
 void paintPage(const RenderedReport& report, int pageIndex, QPainter& painter, const QRectF& target)
@@ -42,22 +104,15 @@ void paintPage(const RenderedReport& report, int pageIndex, QPainter& painter, c
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    TextPainter texts(painter, scaleY, deviceDpi);
     for (const PageElement& element : report.pages.at(pageIndex).elements) {
         const QRectF& mm = element.rectMm;
         const QRectF rect(target.left() + mm.left() * scaleX, target.top() + mm.top() * scaleY, mm.width() * scaleX,
                           mm.height() * scaleY);
         if (element.background.isValid())
             painter.fillRect(rect, element.background);
-        if (!element.text.isEmpty()) {
-            painter.setFont(deviceFont(element.font, scaleY, deviceDpi));
-            painter.setPen(element.textColor);
-            const double padding = textPaddingMm * scaleX;
-            Qt::Alignment alignment = element.alignment;
-            if (!(alignment & Qt::AlignVertical_Mask))
-                alignment |= Qt::AlignVCenter;
-            painter.drawText(rect.adjusted(padding, 0, -padding, 0), int(alignment) | Qt::TextSingleLine,
-                             element.text);
-        }
+        if (!element.text.isEmpty())
+            texts.draw(element, rect);
         if (element.frame.isVisible())
             drawFrame(painter, rect, element.frame, scaleY);
     }

@@ -1,0 +1,125 @@
+// Seeds a synthetic plant with a busy month and times each report made as PDF, split into the
+// server's query time, our fetch of its rows, our layout and our painting.
+#include "ConnectionString.h"
+#include "DataModule.h"
+#include "DatabaseError.h"
+#include "Dataset.h"
+#include "ReportLayouts.h"
+#include "ReportOutput.h"
+#include "SyntheticPlant.h"
+#include "engine/pdf_export.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Runs = 5;
+
+struct Timing
+{
+    double server = 0;
+    double fetch = 0;
+    double layout = 0;
+    double paint = 0;
+};
+
+double millisecondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// One report: the same steps as the report window and the command line, each timed.
+Timing timeReport(TDataModule6 &data, const QString &name, const std::function<void(Dataset &)> &open,
+                  const QString &sql, const QVariantMap &params, report::ReportLayout layout, const QString &pdf)
+{
+    std::vector<double> server, fetch, lay, paint;
+    for (int run = 0; run < Runs; ++run) {
+        const std::unique_ptr<Dataset> query = data.newQuery(name);
+        fetch.push_back(millisecondsOf([&] { open(*query); }));
+        report::RenderedReport pages;
+        lay.push_back(millisecondsOf([&] { pages = renderDataset(layout, *query); }));
+        paint.push_back(millisecondsOf([&] { report::savePdf(pages, pdf); }));
+        server.push_back(serverTime(data, sql, params));
+    }
+    return {median(server), median(fetch), median(lay), median(paint)};
+}
+
+void print(const char *what, const Timing &t)
+{
+    const double ours = t.layout + t.paint;
+    std::printf("%-16s query %8.1f ms  fetch %8.1f ms  layout %8.1f ms  pdf %8.1f ms  total %8.1f ms  "
+                "ours/query %5.2f\n",
+                what, t.server, t.fetch, t.layout, t.paint, t.fetch + ours, ours / t.server);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: bench_reports DATABASE SERVER [WORKERS PRODUCTS]\n");
+        return 2;
+    }
+    // Two records a worker and day: 1,700 workers give over 100,000 records in the month.
+    Plant plant{args.value(3, QStringLiteral("1700")).toInt(), args.value(4, QStringLiteral("2000")).toInt(), 62};
+    SilentMessages silent;
+    Messages::install(&silent);
+    QTemporaryDir dir;
+
+    TDataModule6 data;
+    try {
+        data.connectTo(connectionString(args.at(1), args.at(2)));
+        const QDate monthStart = QDate::currentDate().addMonths(-1).addDays(1 - QDate::currentDate().day());
+        const QDate monthEnd = monthStart.addMonths(1);
+        QElapsedTimer seeding;
+        seeding.start();
+        seedPlant(data, plant, monthEnd.addDays(-1));
+        const int records = data.count(QStringLiteral("select count(*) as cnt from accounts_dep.smena "
+                                                      "where data >= :a and data < :b"),
+                                       {{QStringLiteral("a"), monthStart}, {QStringLiteral("b"), monthEnd}});
+        std::printf("plant: %d workers, %d products, %d records in %s (seeded in %.1f s)\n", plant.workers,
+                    plant.products, records, qPrintable(monthStart.toString(QStringLiteral("MM.yyyy"))),
+                    seeding.elapsed() / 1000.0);
+
+        const QVariantMap period{{QStringLiteral("data1"), monthStart}, {QStringLiteral("data2"), monthEnd}};
+        const struct
+        {
+            PeriodReport report;
+            const char *name;
+        } reports[] = {{PeriodReport::Workers, "workers"},
+                       {PeriodReport::Products, "products"},
+                       {PeriodReport::WorkersDetail, "workers-detail"},
+                       {PeriodReport::ProductsDetail, "products-detail"}};
+        for (const auto &r : reports) {
+            report::ReportLayout layout = periodReportLayout(r.report);
+            layout.setLabelText(QStringLiteral("QRLabel1"), periodReportTitle(r.report, monthStart, monthEnd));
+            const Timing t = timeReport(
+                data, QStringLiteral("t_Report"),
+                [&](Dataset &q) { openPeriodReport(q, r.report, monthStart, monthEnd, ProductKind::All); },
+                periodReportSql(r.report), period, layout, dir.filePath(QStringLiteral("r.pdf")));
+            print(r.name, t);
+        }
+        report::ReportLayout hours = hoursSheetLayout();
+        hours.setLabelText(QStringLiteral("QRLabel33"), hoursSheetMonthLabel(monthStart.month(), monthStart.year()));
+        const Timing t = timeReport(
+            data, QStringLiteral("H_Tabel"), [&](Dataset &q) { openHoursSheet(q, monthStart.month(), monthStart.year()); },
+            hoursSheetSql(), {{QStringLiteral("mnth"), monthStart.month()}, {QStringLiteral("yea"), monthStart.year()}},
+            hours, dir.filePath(QStringLiteral("h.pdf")));
+        print("hours", t);
+    } catch (const DatabaseError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.text()));
+        return 1;
+    }
+    return 0;
+}
