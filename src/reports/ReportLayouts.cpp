@@ -204,13 +204,13 @@ PeriodLayout workersDetailLayout()
     PeriodLayout layout;
     layout.captionFont = ArialBold9;
     layout.detailFont = FontSpec{QStringLiteral("MS Sans Serif"), 8};
-    layout.detailLeft = 27.9;
-    layout.columns = {{QStringLiteral("marka"), false, 41},
+    layout.detailLeft = 26;
+    layout.columns = {{QStringLiteral("marka"), false, 38},
                       {QStringLiteral("vid"), false, 29, Qt::AlignHCenter},
                       {QStringLiteral("color"), false, 16, Qt::AlignHCenter},
                       kindColumn(30),
-                      {QStringLiteral("brk"), false, 9, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
-                      {QStringLiteral("kolvo"), false, 17.5, Qt::AlignHCenter, {}, QStringLiteral("Количество")},
+                      {QStringLiteral("brk"), false, 11, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
+                      {QStringLiteral("kolvo"), false, 19.5, Qt::AlignHCenter, {}, QStringLiteral("Количество")},
                       {QStringLiteral("summa"), false, 19.6, Qt::AlignHCenter, QStringLiteral("#0.00"),
                        QStringLiteral("Сумма")}};
     layout.groups = {{QStringLiteral("worker"), QStringLiteral("fio"), QStringLiteral("fio"), true, false,
@@ -223,12 +223,13 @@ PeriodLayout productsDetailLayout()
 {
     PeriodLayout layout;
     layout.titleFont = ArialBold9;
-    layout.detailLeft = 4.4;
-    layout.columns = {{QStringLiteral("marka"), false, 52},
+    layout.detailFont = FontSpec{QStringLiteral("MS Sans Serif"), 8};
+    layout.detailLeft = 4;
+    layout.columns = {{QStringLiteral("marka"), false, 44},
                       {QStringLiteral("vid"), false, 28},
-                      {QStringLiteral("color"), false, 17, Qt::AlignHCenter},
-                      kindColumn(27),
-                      {QStringLiteral("brk"), false, 6.6, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
+                      {QStringLiteral("color"), false, 15, Qt::AlignHCenter},
+                      kindColumn(30),
+                      {QStringLiteral("brk"), false, 10, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
                       {QStringLiteral("mass"), false, 19, Qt::AlignHCenter, {}, QStringLiteral("Коробки")},
                       {QStringLiteral("kolvo"), false, 17, Qt::AlignHCenter, {}, QStringLiteral("Кол-во")},
                       {QStringLiteral("summa"), false, 19, Qt::AlignHCenter, QStringLiteral("#0.000"),

@@ -3,11 +3,11 @@
 #include "engine/font_mapping.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
-
-#include <optional>
+#include <QTextLayout>
 
 namespace report {
 
@@ -32,8 +32,8 @@ void drawFrame(QPainter& painter, const QRectF& rect, const Frame& frame, double
         painter.drawLine(rect.topRight(), rect.bottomRight());
 }
 
-// Draws single-line texts; consecutive texts mostly share a font, and reports repeat the same
-// words on every line, so fonts and text widths are worked out once.
+// Draws single-line texts. Reports repeat the same words on every line, so each text is shaped
+// once per font into glyphs, which are then placed wherever the text appears again.
 class TextPainter
 {
 public:
@@ -46,48 +46,63 @@ public:
     {
         useFont(element.font);
         m_painter.setPen(element.textColor);
+        const ShapedText& shaped = shape(element.text);
         const double padding = textPaddingMm * m_pixelsPerMm;
-        const double width = textWidth(element.text);
         double x = rect.left() + padding;
         if (element.alignment & Qt::AlignRight)
-            x = rect.right() - padding - width;
+            x = rect.right() - padding - shaped.width;
         else if (element.alignment & Qt::AlignHCenter)
-            x = rect.center().x() - width / 2;
-        double baseline = rect.center().y() + (m_metrics->ascent() - m_metrics->descent()) / 2;
+            x = rect.center().x() - shaped.width / 2;
+        // Glyph positions are measured from the top of the line.
+        double top = rect.center().y() - (m_ascent + m_descent) / 2;
         if (element.alignment & Qt::AlignTop)
-            baseline = rect.top() + m_metrics->ascent();
+            top = rect.top();
         else if (element.alignment & Qt::AlignBottom)
-            baseline = rect.bottom() - m_metrics->descent();
-        m_painter.drawText(QPointF(x, baseline), element.text);
+            top = rect.bottom() - m_ascent - m_descent;
+        for (const QGlyphRun& run : shaped.glyphs)
+            m_painter.drawGlyphRun(QPointF(x, top), run);
     }
 
 private:
+    struct ShapedText
+    {
+        QList<QGlyphRun> glyphs;
+        double width = 0;
+    };
+
     void useFont(const FontSpec& spec)
     {
-        if (m_metrics && spec == m_spec)
+        if (m_shapes && spec == m_spec)
             return;
         m_spec = spec;
-        const QFont font = deviceFont(spec, m_pixelsPerMm, m_deviceDpi);
-        m_painter.setFont(font);
-        m_metrics.emplace(m_painter.font(), m_painter.device());
-        m_widths = &m_widthsByFont[font.key()];
+        m_font = QFont(deviceFont(spec, m_pixelsPerMm, m_deviceDpi), m_painter.device());
+        const QFontMetricsF metrics(m_font, m_painter.device());
+        m_ascent = metrics.ascent();
+        m_descent = metrics.descent();
+        m_shapes = &m_shapesByFont[m_font.key()];
     }
 
-    double textWidth(const QString& text)
+    const ShapedText& shape(const QString& text)
     {
-        auto found = m_widths->constFind(text);
-        if (found == m_widths->constEnd())
-            found = m_widths->insert(text, m_metrics->horizontalAdvance(text));
-        return found.value();
+        auto found = m_shapes->constFind(text);
+        if (found != m_shapes->constEnd())
+            return found.value();
+        QTextLayout layout(text, m_font, m_painter.device());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        return m_shapes->insert(text, {layout.glyphRuns(), line.naturalTextWidth()}).value();
     }
 
     QPainter& m_painter;
     double m_pixelsPerMm;
     int m_deviceDpi;
     FontSpec m_spec;
-    std::optional<QFontMetricsF> m_metrics;
-    QHash<QString, QHash<QString, double>> m_widthsByFont;
-    QHash<QString, double>* m_widths = nullptr;
+    QFont m_font;
+    double m_ascent = 0;
+    double m_descent = 0;
+    QHash<QString, QHash<QString, ShapedText>> m_shapesByFont;
+    QHash<QString, ShapedText>* m_shapes = nullptr;
 };
 
 } // namespace
