@@ -2,7 +2,7 @@
 #include "DataModule.h"
 #include "Fixture.h"
 #include "RecordingMessages.h"
-#include "TestDatabase.h"
+#include "DatabaseSession.h"
 #include "VersionGate.h"
 
 #include <QtTest>
@@ -28,24 +28,17 @@ private slots:
 private:
     QStringList namesIn(Dataset &list);
 
-    std::unique_ptr<TDataModule6> m_data;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Fixture> m_plant;
+    std::unique_ptr<DatabaseSession> m_session;
 };
 
 void DataTest::init()
 {
-    m_data = std::make_unique<TDataModule6>();
-    m_db = std::make_unique<TestDatabase>();
-    CREATE_TEST_DATABASE(*m_db, *m_data);
-    m_plant = std::make_unique<Fixture>(*m_db);
+    START_DATABASE_SESSION(m_session);
 }
 
 void DataTest::cleanup()
 {
-    m_plant.reset();
-    m_db.reset();
-    m_data.reset();
+    m_session.reset();
 }
 
 QStringList DataTest::namesIn(Dataset &list)
@@ -59,17 +52,17 @@ QStringList DataTest::namesIn(Dataset &list)
 void DataTest::shiftListsSelectByShiftDateAndMark()
 {
     const QDate day(2024, 3, 5);
-    const int product = m_plant->product(QStringLiteral("КР-1"));
-    const int operation = m_plant->operation(product, m_plant->operationType(QStringLiteral("Сборка")), 0, {2.0});
-    m_plant->person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
-    m_plant->person(QStringLiteral("102"), QStringLiteral("Борисов Б.Б."));
-    m_plant->record(101, product, operation, day, 1, QStringLiteral("no"));
-    m_plant->record(102, product, operation, day, 1, QStringLiteral("ok"));
-    m_plant->record(102, product, operation, day, 1, QStringLiteral("да"));
-    m_plant->record(101, product, operation, day, 1, QString());            // no mark: never listed
-    m_plant->record(101, product, operation, day, 1, QStringLiteral("ta")); // equals the filter
-    m_plant->record(101, product, operation, day.addDays(1), 1, QStringLiteral("no"));
-    m_plant->record(102, product, operation, day, 4, QStringLiteral("no"));
+    const int product = m_session->plant.product(QStringLiteral("КР-1"));
+    const int operation = m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {2.0});
+    m_session->plant.person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
+    m_session->plant.person(QStringLiteral("102"), QStringLiteral("Борисов Б.Б."));
+    m_session->plant.record(101, product, operation, day, 1, QStringLiteral("no"));
+    m_session->plant.record(102, product, operation, day, 1, QStringLiteral("ok"));
+    m_session->plant.record(102, product, operation, day, 1, QStringLiteral("да"));
+    m_session->plant.record(101, product, operation, day, 1, QString());            // no mark: never listed
+    m_session->plant.record(101, product, operation, day, 1, QStringLiteral("ta")); // equals the filter
+    m_session->plant.record(101, product, operation, day.addDays(1), 1, QStringLiteral("no"));
+    m_session->plant.record(102, product, operation, day, 4, QStringLiteral("no"));
 
     QHash<int, QStringList> expected{
         {1, {QStringLiteral("Антонова А.А./no"), QStringLiteral("Борисов Б.Б./ok"), QStringLiteral("Борисов Б.Б./да")}},
@@ -78,7 +71,7 @@ void DataTest::shiftListsSelectByShiftDateAndMark()
         {4, {QStringLiteral("Борисов Б.Б./no")}},
     };
     for (int shift = 1; shift <= 4; ++shift) {
-        Dataset &list = m_data->Smena(shift);
+        Dataset &list = m_session->data.Smena(shift);
         list.setParam(QStringLiteral("data"), day);
         list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
         list.open();
@@ -95,16 +88,16 @@ void DataTest::shiftListsSelectByShiftDateAndMark()
 void DataTest::shiftListsJoinEveryTable()
 {
     const QDate day(2024, 3, 6);
-    const int product = m_plant->product(QStringLiteral("КР-2"));
-    const int type = m_plant->operationType(QStringLiteral("Покраска"));
-    const int operation = m_plant->operation(product, type, 1, {1.0});
-    m_plant->person(QStringLiteral("201"), QStringLiteral("Васильев В.В."));
-    m_plant->record(201, product, operation, day, 2, QStringLiteral("no"));          // listed
-    m_plant->record(999, product, operation, day, 2, QStringLiteral("no"));          // no such person
-    m_plant->record(201, product + 100, operation, day, 2, QStringLiteral("no"));    // no such product
-    m_plant->record(201, product, operation + 100, day, 2, QStringLiteral("no"));    // no such operation
+    const int product = m_session->plant.product(QStringLiteral("КР-2"));
+    const int type = m_session->plant.operationType(QStringLiteral("Покраска"));
+    const int operation = m_session->plant.operation(product, type, 1, {1.0});
+    m_session->plant.person(QStringLiteral("201"), QStringLiteral("Васильев В.В."));
+    m_session->plant.record(201, product, operation, day, 2, QStringLiteral("no"));          // listed
+    m_session->plant.record(999, product, operation, day, 2, QStringLiteral("no"));          // no such person
+    m_session->plant.record(201, product + 100, operation, day, 2, QStringLiteral("no"));    // no such product
+    m_session->plant.record(201, product, operation + 100, day, 2, QStringLiteral("no"));    // no such operation
 
-    Dataset &list = m_data->Smena(2);
+    Dataset &list = m_session->data.Smena(2);
     list.setParam(QStringLiteral("data"), day);
     list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     list.open();
@@ -116,12 +109,12 @@ void DataTest::shiftListsJoinEveryTable()
 void DataTest::amountPaysGoodPiecesOnly()
 {
     const QDate day(2024, 3, 7);
-    const int product = m_plant->product(QStringLiteral("КР-3"));
-    const int operation = m_plant->operation(product, m_plant->operationType(QStringLiteral("Резка")), 2, {1.0});
-    m_plant->person(QStringLiteral("301"), QStringLiteral("Григорьев Г.Г."));
-    m_plant->record(301, product, operation, day, 3, QStringLiteral("no"), 10, 2, 1.255);
+    const int product = m_session->plant.product(QStringLiteral("КР-3"));
+    const int operation = m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Резка")), 2, {1.0});
+    m_session->plant.person(QStringLiteral("301"), QStringLiteral("Григорьев Г.Г."));
+    m_session->plant.record(301, product, operation, day, 3, QStringLiteral("no"), 10, 2, 1.255);
 
-    Dataset &list = m_data->Smena(3);
+    Dataset &list = m_session->data.Smena(3);
     list.setParam(QStringLiteral("data"), day);
     list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     list.open();
@@ -133,12 +126,12 @@ void DataTest::amountPaysGoodPiecesOnly()
 
 void DataTest::operationsListTakesLowestNormPrice()
 {
-    const int product = m_plant->product(QStringLiteral("КР-4"));
-    const int type = m_plant->operationType(QStringLiteral("Сварка"));
-    const int priced = m_plant->operation(product, type, 0, {3.5, 1.23456, 2.0});
-    m_plant->operation(product, type, 1, {});  // no norm rows: not listed
+    const int product = m_session->plant.product(QStringLiteral("КР-4"));
+    const int type = m_session->plant.operationType(QStringLiteral("Сварка"));
+    const int priced = m_session->plant.operation(product, type, 0, {3.5, 1.23456, 2.0});
+    m_session->plant.operation(product, type, 1, {});  // no norm rows: not listed
 
-    Dataset &oper = m_data->Oper();
+    Dataset &oper = m_session->data.Oper();
     oper.open();
     QCOMPARE(oper.recordCount(), 1);
     QCOMPARE(oper.value(0, QStringLiteral("id")).toInt(), priced);
@@ -163,9 +156,9 @@ void DataTest::checkCount()
     QFETCH(QString, message);
     QFETCH(bool, found);
     for (int i = 0; i < rows; ++i)
-        m_plant->operationType(QStringLiteral("Тип %1").arg(i));
+        m_session->plant.operationType(QStringLiteral("Тип %1").arg(i));
     RecordingMessages messages;
-    const bool result = m_data->CheckCount(
+    const bool result = m_session->data.CheckCount(
         QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where upper(vid) like upper(:v)"),
         {{QStringLiteral("v"), QStringLiteral("тип%")}}, message);
     QCOMPARE(result, found);
@@ -174,17 +167,17 @@ void DataTest::checkCount()
         QCOMPARE(messages.shown.first().title, QStringLiteral("Ошибка"));
         QCOMPARE(messages.shown.first().text, message);
     }
-    QVERIFY(!m_data->Control().isOpen());
+    QVERIFY(!m_session->data.Control().isOpen());
 }
 
 void DataTest::typedTextIsBoundNotPasted()
 {
     const QString typed = QStringLiteral("O'Brien'); drop table accounts_dep.smena; --");
-    m_plant->operationType(typed);
+    m_session->plant.operationType(typed);
     RecordingMessages messages;
-    QVERIFY(m_data->CheckCount(QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where vid = :v"),
+    QVERIFY(m_session->data.CheckCount(QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where vid = :v"),
                                {{QStringLiteral("v"), typed}}, QStringLiteral("есть")));
-    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 0);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 0);
 }
 
 void DataTest::versionGate_data()
@@ -206,22 +199,22 @@ void DataTest::versionGate()
 {
     QFETCH(int, storedDate);
     QFETCH(int, storedTime);
-    m_db->exec(QStringLiteral("insert into accounts_dep.ver (d, t) values (:d, :t)"),
+    m_session->db.exec(QStringLiteral("insert into accounts_dep.ver (d, t) values (:d, :t)"),
                {{"d", storedDate}, {"t", storedTime}});
-    QTEST(raiseStampAndCheckOutdated(*m_data, BuildStamp{20240115, 43200}), "outdated");
-    QTEST(m_db->scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), "afterDate");
-    QTEST(m_db->scalar(QStringLiteral("select t from accounts_dep.ver")).toInt(), "afterTime");
-    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from accounts_dep.ver")).toInt(), 1);
+    QTEST(raiseStampAndCheckOutdated(m_session->data, BuildStamp{20240115, 43200}), "outdated");
+    QTEST(m_session->db.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), "afterDate");
+    QTEST(m_session->db.scalar(QStringLiteral("select t from accounts_dep.ver")).toInt(), "afterTime");
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.ver")).toInt(), 1);
 }
 
 void DataTest::versionGateAddsRowToEmptyTable()
 {
-    QVERIFY(!raiseStampAndCheckOutdated(*m_data, BuildStamp{20211206, 59391}));
-    QVERIFY(!raiseStampAndCheckOutdated(*m_data, BuildStamp{20211206, 59391}));
-    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from accounts_dep.ver")).toInt(), 1);
-    QCOMPARE(m_db->scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20211206);
-    QCOMPARE(m_db->scalar(QStringLiteral("select t from accounts_dep.ver")).toInt(), 59391);
-    QVERIFY(raiseStampAndCheckOutdated(*m_data, BuildStamp{20211206, 59390}));
+    QVERIFY(!raiseStampAndCheckOutdated(m_session->data, BuildStamp{20211206, 59391}));
+    QVERIFY(!raiseStampAndCheckOutdated(m_session->data, BuildStamp{20211206, 59391}));
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.ver")).toInt(), 1);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20211206);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select t from accounts_dep.ver")).toInt(), 59391);
+    QVERIFY(raiseStampAndCheckOutdated(m_session->data, BuildStamp{20211206, 59390}));
 }
 
 QTEST_GUILESS_MAIN(DataTest)

@@ -4,7 +4,7 @@
 #include "EntryStore.h"
 #include "Fixture.h"
 #include "RecordingMessages.h"
-#include "TestDatabase.h"
+#include "DatabaseSession.h"
 
 #include <QtTest>
 
@@ -38,30 +38,23 @@ private:
     QVariant hoursOf(int worker, int shift, const QDate &day);
     int count(const QString &table);
 
-    std::unique_ptr<TDataModule6> m_data;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Fixture> m_plant;
+    std::unique_ptr<DatabaseSession> m_session;
     int m_product = 0;
     int m_operation = 0;
 };
 
 void EntriesTest::init()
 {
-    m_data = std::make_unique<TDataModule6>();
-    m_db = std::make_unique<TestDatabase>();
-    CREATE_TEST_DATABASE(*m_db, *m_data);
-    m_plant = std::make_unique<Fixture>(*m_db);
-    m_plant->person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
-    m_plant->person(QStringLiteral("102"), QStringLiteral("Борисов Б.Б."));
-    m_product = m_plant->product(QStringLiteral("КР-1"));
-    m_operation = m_plant->operation(m_product, m_plant->operationType(QStringLiteral("Сборка")), 0, {1.5});
+    START_DATABASE_SESSION(m_session);
+    m_session->plant.person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
+    m_session->plant.person(QStringLiteral("102"), QStringLiteral("Борисов Б.Б."));
+    m_product = m_session->plant.product(QStringLiteral("КР-1"));
+    m_operation = m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {1.5});
 }
 
 void EntriesTest::cleanup()
 {
-    m_plant.reset();
-    m_db.reset();
-    m_data.reset();
+    m_session.reset();
 }
 
 ShiftEntry EntriesTest::entry(const QDate &day, int hours, int colour) const
@@ -80,7 +73,7 @@ ShiftEntry EntriesTest::entry(const QDate &day, int hours, int colour) const
 
 QVariant EntriesTest::hoursOf(int worker, int shift, const QDate &day)
 {
-    return m_db->scalar(QStringLiteral("select d%1 from accounts_dep.h_tabel where w_id=:w and smena=:s and "
+    return m_session->db.scalar(QStringLiteral("select d%1 from accounts_dep.h_tabel where w_id=:w and smena=:s and "
                                        "month=:m and year=:y")
                             .arg(day.day()),
                         {{"w", worker}, {"s", shift}, {"m", day.month()}, {"y", day.year()}});
@@ -88,25 +81,25 @@ QVariant EntriesTest::hoursOf(int worker, int shift, const QDate &day)
 
 int EntriesTest::count(const QString &table)
 {
-    return m_db->scalar(QStringLiteral("select count(*) from accounts_dep.%1").arg(table)).toInt();
+    return m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.%1").arg(table)).toInt();
 }
 
 void EntriesTest::addWritesRecordAndDayTotal()
 {
     // A record added elsewhere on the same day counts in the total; hours 0 still write it.
-    m_plant->record(101, m_product, m_operation, Fifth, 3, QStringLiteral("ok"), 5, 0, 1.0, 2, 3);
+    m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("ok"), 5, 0, 1.0, 2, 3);
     RecordingMessages messages;
-    QCOMPARE(saveEntry(*m_data, entry(Fifth, 0, 4), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 0, 4), Today), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 3);
-    QCOMPARE(saveEntry(*m_data, entry(Fifth, 5), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 5), Today), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 8);
-    QCOMPARE(saveEntry(*m_data, entry(Sixth, 7), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Sixth, 7), Today), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Sixth).toInt(), 7);
     QCOMPARE(count(QStringLiteral("h_tabel")), 1);
-    QCOMPARE(m_db->scalar(QStringLiteral("select d1 + d4 + d7 + d31 from accounts_dep.h_tabel")).toInt(), 0);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select d1 + d4 + d7 + d31 from accounts_dep.h_tabel")).toInt(), 0);
     QVERIFY(messages.shown.isEmpty());
 
-    const QString stored = m_db->scalar(QStringLiteral(
+    const QString stored = m_session->db.scalar(QStringLiteral(
         "select concat_ws('|', w_id, i_id = :i, o_id = :o, cena, kol_vo, brak, data, smena, color, time, vvod::date, ok,"
         " prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) from accounts_dep.smena where color = 4"),
         {{"i", m_product}, {"o", m_operation}}).toString();
@@ -116,12 +109,12 @@ void EntriesTest::addWritesRecordAndDayTotal()
 void EntriesTest::duplicateIsRefusedWhateverTheQuantities()
 {
     RecordingMessages messages;
-    QCOMPARE(saveEntry(*m_data, entry(Fifth, 8), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
     ShiftEntry again = entry(Fifth, 2);
     again.quantity = QStringLiteral("99");
     again.defects = 0;
     again.price = 7;
-    QCOMPARE(saveEntry(*m_data, again, Today), SaveOutcome::Duplicate);
+    QCOMPARE(saveEntry(m_session->data, again, Today), SaveOutcome::Duplicate);
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().title, QStringLiteral("Ошибка"));
     QCOMPARE(messages.shown.first().text, QStringLiteral("Позиция с такими параметрами уже заведена!"));
@@ -129,30 +122,30 @@ void EntriesTest::duplicateIsRefusedWhateverTheQuantities()
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 8);
 
     // Another colour, shift, date or worker is another entry.
-    QCOMPARE(saveEntry(*m_data, entry(Fifth, 1, 2), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 1, 2), Today), SaveOutcome::Saved);
     ShiftEntry other = entry(Fifth, 1);
     other.worker = 102;
-    QCOMPARE(saveEntry(*m_data, other, Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, other, Today), SaveOutcome::Saved);
     other.shift = 4;
-    QCOMPARE(saveEntry(*m_data, other, Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, other, Today), SaveOutcome::Saved);
     QCOMPARE(count(QStringLiteral("smena")), 4);
     QCOMPARE(messages.shown.size(), 1);
 }
 
 void EntriesTest::changeWithoutChangeIsSaved()
 {
-    const int id = m_plant->record(101, m_product, m_operation, Fifth, 3, QStringLiteral("да"), 12, 1, 1.8, 0, 8);
+    const int id = m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("да"), 12, 1, 1.8, 0, 8);
     RecordingMessages messages;
-    QCOMPARE(saveEntry(*m_data, entry(Fifth, 6), Today, id, WorkerDay{101, 3, Fifth}), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), Today, id, WorkerDay{101, 3, Fifth}), SaveOutcome::Saved);
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(count(QStringLiteral("smena")), 1);
-    QCOMPARE(m_db->scalar(QStringLiteral("select ok || time from accounts_dep.smena")).toString(), QStringLiteral("да6"));
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok || time from accounts_dep.smena")).toString(), QStringLiteral("да6"));
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 6);
 
     // A change onto another record's entry is a duplicate.
-    const int other = m_plant->record(101, m_product, m_operation, Fifth, 3, QStringLiteral("no"), 1, 0, 1.8, 5, 1);
-    QCOMPARE(saveEntry(*m_data, entry(Fifth, 6), Today, other, WorkerDay{101, 3, Fifth}), SaveOutcome::Duplicate);
-    QCOMPARE(m_db->scalar(QStringLiteral("select color from accounts_dep.smena where id=:id"), {{"id", other}}).toInt(), 5);
+    const int other = m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("no"), 1, 0, 1.8, 5, 1);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), Today, other, WorkerDay{101, 3, Fifth}), SaveOutcome::Duplicate);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select color from accounts_dep.smena where id=:id"), {{"id", other}}).toInt(), 5);
 }
 
 void EntriesTest::changeThatMovesRecordRecomputesBothDays_data()
@@ -172,15 +165,15 @@ void EntriesTest::changeThatMovesRecordRecomputesBothDays()
     QFETCH(int, shift);
     QFETCH(QDate, day);
     RecordingMessages messages;
-    QCOMPARE(saveEntry(*m_data, entry(Fifth, 8), Today), SaveOutcome::Saved);
-    QCOMPARE(saveEntry(*m_data, entry(Fifth, 2, 1), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 2, 1), Today), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 10);
-    const int moved = m_db->scalar(QStringLiteral("select id from accounts_dep.smena where time = 8")).toInt();
+    const int moved = m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena where time = 8")).toInt();
 
     ShiftEntry changed = entry(day, 8);
     changed.worker = worker;
     changed.shift = shift;
-    QCOMPARE(saveEntry(*m_data, changed, Today, moved, WorkerDay{101, 3, Fifth}), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, changed, Today, moved, WorkerDay{101, 3, Fifth}), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 2);
     QCOMPARE(hoursOf(worker, shift, day).toInt(), 8);
     QVERIFY(messages.shown.isEmpty());
@@ -189,22 +182,22 @@ void EntriesTest::changeThatMovesRecordRecomputesBothDays()
 void EntriesTest::deleteKeepsTheHoursRow()
 {
     RecordingMessages messages;
-    QCOMPARE(saveEntry(*m_data, entry(Fifth, 8), Today), SaveOutcome::Saved);
-    QCOMPARE(saveEntry(*m_data, entry(Sixth, 4), Today), SaveOutcome::Saved);
-    const int id = m_db->scalar(QStringLiteral("select id from accounts_dep.smena where data = :d"), {{"d", Fifth}}).toInt();
-    deleteEntry(*m_data, id, WorkerDay{101, 3, Fifth});
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Sixth, 4), Today), SaveOutcome::Saved);
+    const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena where data = :d"), {{"d", Fifth}}).toInt();
+    deleteEntry(m_session->data, id, WorkerDay{101, 3, Fifth});
     QCOMPARE(count(QStringLiteral("smena")), 1);
     QCOMPARE(hoursOf(101, 3, Fifth), QVariant(0));
     QCOMPARE(hoursOf(101, 3, Sixth).toInt(), 4);
     // A record already deleted elsewhere changes nothing.
-    deleteEntry(*m_data, id, WorkerDay{101, 3, Fifth});
+    deleteEntry(m_session->data, id, WorkerDay{101, 3, Fifth});
     QCOMPARE(count(QStringLiteral("smena")), 1);
 }
 
 void EntriesTest::deleteWithoutHoursRowWritesNoHours()
 {
-    const int id = m_plant->record(101, m_product, m_operation, Fifth, 3, QStringLiteral("no"));
-    deleteEntry(*m_data, id, WorkerDay{101, 3, Fifth});
+    const int id = m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("no"));
+    deleteEntry(m_session->data, id, WorkerDay{101, 3, Fifth});
     QCOMPARE(count(QStringLiteral("smena")), 0);
     QCOMPARE(count(QStringLiteral("h_tabel")), 0);
 }
@@ -212,14 +205,14 @@ void EntriesTest::deleteWithoutHoursRowWritesNoHours()
 void EntriesTest::failureInUpkeepLeavesBothTables()
 {
     RecordingMessages messages;
-    QCOMPARE(saveEntry(*m_data, entry(Fifth, 8), Today), SaveOutcome::Saved);
-    const int id = m_db->scalar(QStringLiteral("select id from accounts_dep.smena")).toInt();
-    m_db->exec(QStringLiteral(
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
+    const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena")).toInt();
+    m_session->db.exec(QStringLiteral(
         "create function accounts_dep.refuse() returns trigger language plpgsql as "
         "$$ begin raise exception 'hours refused'; end $$"));
-    m_db->exec(QStringLiteral("create trigger refuse before insert or update on accounts_dep.h_tabel "
+    m_session->db.exec(QStringLiteral("create trigger refuse before insert or update on accounts_dep.h_tabel "
                               "for each row execute function accounts_dep.refuse()"));
-    const QString before = m_db->scalar(QStringLiteral(
+    const QString before = m_session->db.scalar(QStringLiteral(
         "select string_agg(concat_ws('|', id, w_id, data, smena, time, color), ';' order by id) from accounts_dep.smena"))
                                .toString();
 
@@ -231,20 +224,20 @@ void EntriesTest::failureInUpkeepLeavesBothTables()
         }
         return false;
     };
-    QVERIFY(refused([&] { saveEntry(*m_data, entry(Sixth, 3), Today); }));
-    QVERIFY(refused([&] { saveEntry(*m_data, entry(Fifth, 1, 9), Today); }));
-    QVERIFY(refused([&] { saveEntry(*m_data, entry(Sixth, 3), Today, id, WorkerDay{101, 3, Fifth}); }));
-    QVERIFY(refused([&] { deleteEntry(*m_data, id, WorkerDay{101, 3, Fifth}); }));
+    QVERIFY(refused([&] { saveEntry(m_session->data, entry(Sixth, 3), Today); }));
+    QVERIFY(refused([&] { saveEntry(m_session->data, entry(Fifth, 1, 9), Today); }));
+    QVERIFY(refused([&] { saveEntry(m_session->data, entry(Sixth, 3), Today, id, WorkerDay{101, 3, Fifth}); }));
+    QVERIFY(refused([&] { deleteEntry(m_session->data, id, WorkerDay{101, 3, Fifth}); }));
 
-    const QString after = m_db->scalar(QStringLiteral(
+    const QString after = m_session->db.scalar(QStringLiteral(
         "select string_agg(concat_ws('|', id, w_id, data, smena, time, color), ';' order by id) from accounts_dep.smena"))
                               .toString();
     QCOMPARE(after, before);
     QCOMPARE(count(QStringLiteral("h_tabel")), 1);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 8);
     // The connection is usable again afterwards.
-    m_db->exec(QStringLiteral("drop trigger refuse on accounts_dep.h_tabel"));
-    QCOMPARE(saveEntry(*m_data, entry(Sixth, 3), Today), SaveOutcome::Saved);
+    m_session->db.exec(QStringLiteral("drop trigger refuse on accounts_dep.h_tabel"));
+    QCOMPARE(saveEntry(m_session->data, entry(Sixth, 3), Today), SaveOutcome::Saved);
     QVERIFY(messages.shown.isEmpty());
 }
 

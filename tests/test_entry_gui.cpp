@@ -4,7 +4,7 @@
 #include "Fixture.h"
 #include "OperationsWindow.h"
 #include "RecordingMessages.h"
-#include "TestDatabase.h"
+#include "DatabaseSession.h"
 #include "TimesheetWindow.h"
 #include "WorkersWindow.h"
 
@@ -75,9 +75,7 @@ private:
     void openLists(TForm1 &main, const QDate &day);
     int records();
 
-    std::unique_ptr<TDataModule6> m_data;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Fixture> m_plant;
+    std::unique_ptr<DatabaseSession> m_session;
     int m_product = 0;
     int m_assembly = 0;
     int m_paint = 0;
@@ -85,26 +83,21 @@ private:
 
 void EntryGuiTest::init()
 {
-    m_data = std::make_unique<TDataModule6>();
-    m_db = std::make_unique<TestDatabase>();
-    CREATE_TEST_DATABASE(*m_db, *m_data);
-    m_plant = std::make_unique<Fixture>(*m_db);
-    m_plant->person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
-    m_plant->person(QStringLiteral("102"), QStringLiteral("Борисов Б.Б."));
-    m_plant->person(QStringLiteral("103"), QStringLiteral("О'Нил Д."));
-    m_plant->person(QStringLiteral("104"), QStringLiteral("%_Тестов"));
-    m_product = m_plant->product(QStringLiteral("КР-1"));
-    m_assembly = m_plant->operation(m_product, m_plant->operationType(QStringLiteral("Сборка")), 0, {12, 10});
-    m_paint = m_plant->operation(m_product, m_plant->operationType(QStringLiteral("Окраска (краска)")), 1, {2.5});
+    START_DATABASE_SESSION(m_session);
+    m_session->plant.person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
+    m_session->plant.person(QStringLiteral("102"), QStringLiteral("Борисов Б.Б."));
+    m_session->plant.person(QStringLiteral("103"), QStringLiteral("О'Нил Д."));
+    m_session->plant.person(QStringLiteral("104"), QStringLiteral("%_Тестов"));
+    m_product = m_session->plant.product(QStringLiteral("КР-1"));
+    m_assembly = m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {12, 10});
+    m_paint = m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Окраска (краска)")), 1, {2.5});
     for (int shift = 1; shift <= 4; ++shift)
-        m_data->Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+        m_session->data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
 }
 
 void EntryGuiTest::cleanup()
 {
-    m_plant.reset();
-    m_db.reset();
-    m_data.reset();
+    m_session.reset();
 }
 
 void EntryGuiTest::openLists(TForm1 &main, const QDate &day)
@@ -115,12 +108,12 @@ void EntryGuiTest::openLists(TForm1 &main, const QDate &day)
 
 int EntryGuiTest::records()
 {
-    return m_db->scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt();
+    return m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt();
 }
 
 void EntryGuiTest::pickersHandBackWorkerAndPricedOperation()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     main.selectShift(4);
     main.dayOffBox()->setChecked(true);
@@ -189,30 +182,30 @@ void EntryGuiTest::listFiltersArePlainPrefixes_data()
 void EntryGuiTest::listFiltersArePlainPrefixes()
 {
     QFETCH(QString, typed);
-    TForm5 workers(*m_data);
-    m_data->Workers().open();
+    TForm5 workers(m_session->data);
+    m_session->data.Workers().open();
     workers.filterBox()->setText(typed);
     QStringList shown;
-    for (int row = 0; row < m_data->Workers().recordCount(); ++row)
-        shown << m_data->Workers().value(row, QStringLiteral("fio")).toString();
+    for (int row = 0; row < m_session->data.Workers().recordCount(); ++row)
+        shown << m_session->data.Workers().value(row, QStringLiteral("fio")).toString();
     QTEST(shown, "shown");
     workers.filterBox()->clear();
-    QCOMPARE(m_data->Workers().recordCount(), 4);
+    QCOMPARE(m_session->data.Workers().recordCount(), 4);
 
     // The operations filter ignores a box of blanks.
-    TForm4 operations(*m_data);
-    m_data->Oper().open();
+    TForm4 operations(m_session->data);
+    m_session->data.Oper().open();
     operations.filterBox()->setText(QStringLiteral("  "));
-    QCOMPARE(m_data->Oper().recordCount(), 2);
+    QCOMPARE(m_session->data.Oper().recordCount(), 2);
     operations.filterBox()->setText(QStringLiteral("кр-"));
-    QCOMPARE(m_data->Oper().recordCount(), 2);
+    QCOMPARE(m_session->data.Oper().recordCount(), 2);
     operations.filterBox()->setText(QStringLiteral("КР-1'"));
-    QCOMPARE(m_data->Oper().recordCount(), 0);
+    QCOMPARE(m_session->data.Oper().recordCount(), 0);
 }
 
 void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     TForm11 &dialog = *main.entryDialog();
     dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
@@ -243,7 +236,7 @@ void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
 
 void EntryGuiTest::colourOnlyForPaintOperations()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     TForm11 &dialog = *main.entryDialog();
     dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
@@ -271,7 +264,7 @@ void EntryGuiTest::colourOnlyForPaintOperations()
     QCOMPARE(messages.texts(), QStringList{Required});
     colour->setText(QStringLiteral("7"));
     dialog.Button1Click();
-    QCOMPARE(m_db->scalar(QStringLiteral("select color from accounts_dep.smena")).toInt(), 7);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select color from accounts_dep.smena")).toInt(), 7);
 
     dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
     colour->setText(QStringLiteral("7"));
@@ -286,7 +279,7 @@ void EntryGuiTest::colourOnlyForPaintOperations()
 
 void EntryGuiTest::addThroughMainWindowSavesAndEmptiesTheDialog()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     main.selectShift(2);
     main.setClock([] { return Today; });
@@ -310,7 +303,7 @@ void EntryGuiTest::addThroughMainWindowSavesAndEmptiesTheDialog()
     main.Button1Click();
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(records(), 1);
-    QCOMPARE(m_db->scalar(QStringLiteral("select d11 from accounts_dep.h_tabel where w_id = 102 and smena = 2")).toInt(), 6);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select d11 from accounts_dep.h_tabel where w_id = 102 and smena = 2")).toInt(), 6);
     for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"})
         QVERIFY2(field(main.entryDialog(), name)->text().isEmpty(), name);
     // Back in the main window the day is today again.
@@ -320,9 +313,9 @@ void EntryGuiTest::addThroughMainWindowSavesAndEmptiesTheDialog()
 
 void EntryGuiTest::changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate()
 {
-    m_plant->record(101, m_product, m_assembly, Monday, 1, QStringLiteral("no"), 4, 1, 24, 0, 8);
-    m_plant->record(101, m_product, m_assembly, Monday, 1, QStringLiteral("no"), 2, 0, 24, 3, 1);
-    TForm1 main(*m_data);
+    m_session->plant.record(101, m_product, m_assembly, Monday, 1, QStringLiteral("no"), 4, 1, 24, 0, 8);
+    m_session->plant.record(101, m_product, m_assembly, Monday, 1, QStringLiteral("no"), 2, 0, 24, 3, 1);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     main.selectShift(1);
     main.ShiftQuery().setCurrentIndex(1);
@@ -346,12 +339,12 @@ void EntryGuiTest::changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate()
     QCOMPARE(shown, (QStringList{"Антонова А.А.", "КР-1; Сборка; Готовая продукция", "2", "0", "", "1", "24", "10",
                                  "48"}));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Позиция с такими параметрами уже заведена!")});
-    QCOMPARE(m_db->scalar(QStringLiteral("select sum(kol_vo) from accounts_dep.smena")).toInt(), 6);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select sum(kol_vo) from accounts_dep.smena")).toInt(), 6);
 }
 
 void EntryGuiTest::enterSavesEscapeWritesNothing()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     TForm11 &dialog = *main.entryDialog();
     const auto fill = [&] {
@@ -376,12 +369,12 @@ void EntryGuiTest::enterSavesEscapeWritesNothing()
         QTest::keyClick(field(shown, "Edit3"), Qt::Key_Return);
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(m_db->scalar(QStringLiteral("select kol_vo from accounts_dep.smena")).toInt(), 12);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select kol_vo from accounts_dep.smena")).toInt(), 12);
 }
 
 void EntryGuiTest::emptyGridChangeAndDeleteShowNothing()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     main.selectShift(3);
     RecordingMessages messages;
@@ -400,10 +393,10 @@ void EntryGuiTest::emptyGridChangeAndDeleteShowNothing()
 
 void EntryGuiTest::deleteAsksFirst()
 {
-    m_plant->record(101, m_product, m_assembly, Monday, 4, QStringLiteral("no"), 4, 0, 1, 0, 8);
-    m_db->exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d11, d12) "
+    m_session->plant.record(101, m_product, m_assembly, Monday, 4, QStringLiteral("no"), 4, 0, 1, 0, 8);
+    m_session->db.exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d11, d12) "
                               "values (101, 4, 3, 2024, 8, 5)"));
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     main.selectShift(4);
     RecordingMessages messages;
@@ -416,14 +409,14 @@ void EntryGuiTest::deleteAsksFirst()
     QCOMPARE(messages.shown.first().text, QStringLiteral("Удалить позицию из списка?"));
     main.Button3Click();
     QCOMPARE(records(), 0);
-    QCOMPARE(m_db->scalar(QStringLiteral("select d11 || '/' || d12 from accounts_dep.h_tabel")).toString(),
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select d11 || '/' || d12 from accounts_dep.h_tabel")).toString(),
              QStringLiteral("0/5"));
     QVERIFY(main.ShiftQuery().isEmpty());
 }
 
 void EntryGuiTest::operationsListDeletesAfterQuestion()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     RecordingMessages messages;
     messages.answers = {false, true};
     onModal([](QWidget *list) {
@@ -438,8 +431,8 @@ void EntryGuiTest::operationsListDeletesAfterQuestion()
     });
     main.N4Click();
     QCOMPARE(messages.texts(), (QStringList{"Удалить операцию?", "Удалить операцию?"}));
-    QCOMPARE(m_db->scalar(QStringLiteral("select string_agg(id::text, ',') from accounts_dep.oper")).toInt(), m_assembly);
-    QVERIFY(!m_data->Oper().isOpen());
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select string_agg(id::text, ',') from accounts_dep.oper")).toInt(), m_assembly);
+    QVERIFY(!m_session->data.Oper().isOpen());
 }
 
 QTEST_MAIN(EntryGuiTest)

@@ -6,7 +6,7 @@
 #include "ReportLauncher.h"
 #include "ReportLayouts.h"
 #include "ReportOutput.h"
-#include "TestDatabase.h"
+#include "DatabaseSession.h"
 
 #include <QDateEdit>
 #include <QProcess>
@@ -58,16 +58,13 @@ private slots:
     void headlessRejectsBadArguments();
 
 private:
-    std::unique_ptr<TDataModule6> m_data;
-    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<DatabaseSession> m_session;
 };
 
 void ReportsTest::init()
 {
-    m_data = std::make_unique<TDataModule6>();
-    m_db = std::make_unique<TestDatabase>();
-    CREATE_TEST_DATABASE(*m_db, *m_data);
-    Fixture plant(*m_db);
+    START_DATABASE_SESSION(m_session);
+    Fixture &plant = m_session->plant;
     plant.person(QStringLiteral("101"), QStringLiteral("Антонов А.А."));
     const int cases = plant.product(QStringLiteral("КШ-1"), QStringLiteral("Корпуса"), 0.5);
     const int panels = plant.product(QStringLiteral("ПМ-1"), QStringLiteral("Панели"), 2.0);
@@ -79,15 +76,14 @@ void ReportsTest::init()
     plant.record(101, cases, assembly, From.addDays(14), 2, QStringLiteral("no"), 5, 0, 1.5, 7035);
     plant.record(101, cases, painting, From.addDays(9), 1, QStringLiteral("ok"), 4, 0, 2.0);  // kind 2
     plant.record(101, panels, cutting, From.addDays(19), 3, QStringLiteral("ok"), 6, 1, 1.0);
-    m_db->exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d1, d2, d3, d4, d5) values "
+    m_session->db.exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d1, d2, d3, d4, d5) values "
                               "(101, 1, 3, 2024, 8, 8, 8, 8, 0), (101, 2, 3, 2024, 2, 0, 0, 0, 4), "
                               "(101, 1, 4, 2024, 8, 8, 8, 8, 8)"));
 }
 
 void ReportsTest::cleanup()
 {
-    m_db.reset();
-    m_data.reset();
+    m_session.reset();
 }
 
 void ReportsTest::periodQueries_data()
@@ -124,7 +120,7 @@ void ReportsTest::periodQueries()
 {
     QFETCH(int, report);
     QFETCH(int, kind);
-    const std::unique_ptr<Dataset> query = m_data->newQuery(QStringLiteral("t_Report"));
+    const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("t_Report"));
     openPeriodReport(*query, PeriodReport(report), From, To, ProductKind(kind));
     QTEST(query->recordCount(), "rows");
     QTEST(sumOf(*query, QStringLiteral("summa")), "money");
@@ -133,17 +129,17 @@ void ReportsTest::periodQueries()
 
 void ReportsTest::failedRunLeavesNoStaleRows()
 {
-    const std::unique_ptr<Dataset> query = m_data->newQuery(QStringLiteral("t_Report"));
+    const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("t_Report"));
     openPeriodReport(*query, PeriodReport::Workers, From, To, ProductKind::All);
     QCOMPARE(query->recordCount(), 4);
-    m_db->exec(QStringLiteral("delete from accounts_dep.smena"));
+    m_session->db.exec(QStringLiteral("delete from accounts_dep.smena"));
     openPeriodReport(*query, PeriodReport::Workers, From, To, ProductKind::All);
     QCOMPARE(query->recordCount(), 0);
 }
 
 void ReportsTest::hoursSheetSumsShifts()
 {
-    const std::unique_ptr<Dataset> query = m_data->newQuery(QStringLiteral("H_Tabel"));
+    const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("H_Tabel"));
     openHoursSheet(*query, 3, 2024);
     QCOMPARE(query->recordCount(), 1);
     QCOMPARE(query->value(0, QStringLiteral("sd1")).toInt(), 10);
@@ -160,7 +156,7 @@ void ReportsTest::hoursSheetSumsShifts()
 
 void ReportsTest::workersReportLayout()
 {
-    const std::unique_ptr<Dataset> query = m_data->newQuery(QStringLiteral("t_Report"));
+    const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("t_Report"));
     openPeriodReport(*query, PeriodReport::Workers, From, To, ProductKind::All);
     report::ReportLayout layout = periodReportLayout(PeriodReport::Workers);
     QVERIFY(layout.setLabelText(QStringLiteral("QRLabel1"), periodReportTitle(PeriodReport::Workers, From, To)));
@@ -176,7 +172,7 @@ void ReportsTest::workersReportLayout()
 
 void ReportsTest::launcherPreviewsChosenKindAndPeriod()
 {
-    TForm18 launcher(*m_data);
+    TForm18 launcher(m_session->data);
     launcher.startPicker()->setDate(From);
     launcher.endPicker()->setDate(To);
     launcher.kindChoice()->setItemIndex(int(ProductKind::Finished));
@@ -201,7 +197,7 @@ void ReportsTest::headlessPdf()
     const QString pdf = dir.filePath(QStringLiteral("products.pdf"));
     QString messages;
     QTextStream errors(&messages);
-    const int code = runHeadlessReport({QStringLiteral("products-detail"), QStringLiteral("--database"), m_db->name(),
+    const int code = runHeadlessReport({QStringLiteral("products-detail"), QStringLiteral("--database"), m_session->db.name(),
                                         QStringLiteral("--server"), TestDatabase::server(), QStringLiteral("--from"),
                                         QStringLiteral("2024-03-01"), QStringLiteral("--to"),
                                         QStringLiteral("2024-04-01"), QStringLiteral("--pdf"), pdf},

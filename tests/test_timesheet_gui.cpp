@@ -7,7 +7,7 @@
 #include "RadioGroup.h"
 #include "ReportLauncher.h"
 #include "RecordingMessages.h"
-#include "TestDatabase.h"
+#include "DatabaseSession.h"
 #include "TimesheetWindow.h"
 
 #include <QAction>
@@ -81,41 +81,34 @@ private:
     void addRecords(const QDate &day, const QStringList &marks);
     void openLists(TForm1 &main, const QDate &day);
 
-    std::unique_ptr<TDataModule6> m_data;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<Fixture> m_plant;
+    std::unique_ptr<DatabaseSession> m_session;
 };
 
 void TimesheetGuiTest::init()
 {
-    m_data = std::make_unique<TDataModule6>();
-    m_db = std::make_unique<TestDatabase>();
-    CREATE_TEST_DATABASE(*m_db, *m_data);
-    m_plant = std::make_unique<Fixture>(*m_db);
+    START_DATABASE_SESSION(m_session);
 }
 
 void TimesheetGuiTest::cleanup()
 {
-    m_plant.reset();
-    m_db.reset();
-    m_data.reset();
+    m_session.reset();
 }
 
 void TimesheetGuiTest::addRecords(const QDate &day, const QStringList &marks)
 {
-    const int product = m_plant->product(QStringLiteral("КР-10"));
-    const int operation = m_plant->operation(product, m_plant->operationType(QStringLiteral("Сборка")), 0, {1.5});
+    const int product = m_session->plant.product(QStringLiteral("КР-10"));
+    const int operation = m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {1.5});
     for (int i = 0; i < marks.size(); ++i) {
         const QString code = QString::number(500 + i);
-        m_plant->person(code, QStringLiteral("Рабочий %1").arg(i));
-        m_plant->record(code.toInt(), product, operation, day, 1, marks.at(i));
+        m_session->plant.person(code, QStringLiteral("Рабочий %1").arg(i));
+        m_session->plant.record(code.toInt(), product, operation, day, 1, marks.at(i));
     }
 }
 
 void TimesheetGuiTest::openLists(TForm1 &main, const QDate &day)
 {
     for (int shift = 1; shift <= 4; ++shift)
-        m_data->Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+        m_session->data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     main.setClock([day] { return day; });
     main.FormActivate();
 }
@@ -146,7 +139,7 @@ void TimesheetGuiTest::loginDisablesByRole()
     QFETCH(QString, key);
     QFETCH(QStringList, disabled);
     QFETCH(QStringList, launcherDisabled);
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     main.setClock([] { return Monday; });
     TForm18 &launcher = *main.reportLauncher();
     TForm23 login(main);
@@ -167,13 +160,13 @@ void TimesheetGuiTest::loginDisablesByRole()
     QTEST(launcher.kindChoice()->itemIndex(), "kind");
     QCOMPARE(main.UserRole, key.trimmed());
     QCOMPARE(main.CurrentShift, 1);
-    QCOMPARE(m_data->Smena(4).param(QStringLiteral("ok")).toString(), QStringLiteral("ta"));
+    QCOMPARE(m_session->data.Smena(4).param(QStringLiteral("ok")).toString(), QStringLiteral("ta"));
     QVERIFY(messages.shown.isEmpty());
 }
 
 void TimesheetGuiTest::wrongKeyIsRefusedAndMayRetry()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     main.setClock([] { return Monday; });
     TForm23 login(main);
     RecordingMessages messages;
@@ -200,65 +193,65 @@ void TimesheetGuiTest::wrongKeyIsRefusedAndMayRetry()
 void TimesheetGuiTest::loginCaptionShowsBuildStamp()
 {
     testBuildStamp = BuildStamp{20211206, 59391};
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     TForm23 login(main);
     RecordingMessages messages;
     login.FormActivate();
     QCOMPARE(login.windowTitle(), QStringLiteral("Авторизация (build: 20211206.59391)"));
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(!login.exitTimer()->isActive());
-    QCOMPARE(m_db->scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20211206);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20211206);
 }
 
 void TimesheetGuiTest::doubleClickTogglesConfirmation()
 {
     addRecords(Monday, {QStringLiteral("no"), QStringLiteral("да")});
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     main.UserRole = QStringLiteral("6184");
     main.CurrentShift = 1;
     const auto markOf = [this](int row) {
-        const int id = m_data->Smena(1).value(row, QStringLiteral("id")).toInt();
-        return m_db->scalar(QStringLiteral("select ok from accounts_dep.smena where id = :id"), {{"id", id}}).toString();
+        const int id = m_session->data.Smena(1).value(row, QStringLiteral("id")).toInt();
+        return m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena where id = :id"), {{"id", id}}).toString();
     };
 
-    m_data->Smena(1).setCurrentIndex(0);
+    m_session->data.Smena(1).setCurrentIndex(0);
     main.DBGrid2DblClick();
     QCOMPARE(markOf(0), QStringLiteral("ok"));
-    QCOMPARE(m_data->Smena(1).currentIndex(), 0);
+    QCOMPARE(m_session->data.Smena(1).currentIndex(), 0);
     main.DBGrid2DblClick();
     QCOMPARE(markOf(0), QStringLiteral("no"));
 
-    m_data->Smena(1).setCurrentIndex(1);
+    m_session->data.Smena(1).setCurrentIndex(1);
     main.DBGrid2DblClick();
     QCOMPARE(markOf(1), QStringLiteral("no"));
-    QCOMPARE(m_data->Smena(1).currentIndex(), 1);
+    QCOMPARE(m_session->data.Smena(1).currentIndex(), 1);
 }
 
 void TimesheetGuiTest::doubleClickDoesNothingForForemanOrEmptyList()
 {
     addRecords(Monday, {QStringLiteral("no")});
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     main.UserRole = QStringLiteral("dravelo");
     main.CurrentShift = 1;
     main.DBGrid2DblClick();
-    QCOMPARE(m_db->scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("no"));
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("no"));
 
     // Shift 2 has no records; shift 0 counts as shift 1.
     main.UserRole = QStringLiteral("vimro");
     main.CurrentShift = 2;
     main.DBGrid2DblClick();
-    QCOMPARE(m_db->scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("no"));
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("no"));
     main.CurrentShift = 0;
-    QCOMPARE(&main.ShiftQuery(), &m_data->Smena(1));
+    QCOMPARE(&main.ShiftQuery(), &m_session->data.Smena(1));
     main.DBGrid2DblClick();
-    QCOMPARE(m_db->scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("ok"));
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("ok"));
 }
 
 void TimesheetGuiTest::dayOffFollowsWeekday()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Saturday);
     QCOMPARE(main.dateEdit()->date(), Saturday);
     QVERIFY(main.dayOffBox()->isChecked());
@@ -277,13 +270,13 @@ void TimesheetGuiTest::dayOffFollowsWeekday()
     main.dateEdit()->setDate(Saturday.addDays(1));
     QTest::keyClick(main.dateEdit(), Qt::Key_Return);
     QVERIFY(main.dayOffBox()->isChecked());
-    QCOMPARE(m_data->Smena(3).param(QStringLiteral("data")).toDate(), Saturday.addDays(1));
+    QCOMPARE(m_session->data.Smena(3).param(QStringLiteral("data")).toDate(), Saturday.addDays(1));
 }
 
 void TimesheetGuiTest::confirmationColumnColours()
 {
     addRecords(Monday, {QStringLiteral("no"), QStringLiteral("ok"), QStringLiteral("да")});
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     openLists(main, Monday);
     main.selectShift(1);
     DatasetModel *model = main.gridModel();
@@ -306,7 +299,7 @@ void TimesheetGuiTest::confirmationColumnColours()
 
 void TimesheetGuiTest::reportLauncherOpensOnPreviousMonth()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     TForm18 &launcher = *main.reportLauncher();
     openLists(main, QDate(2025, 1, 15));
     RecordingMessages messages;
@@ -326,14 +319,14 @@ void TimesheetGuiTest::reportLauncherOpensOnPreviousMonth()
 
 void TimesheetGuiTest::shiftButtonsRebindGrid()
 {
-    TForm1 main(*m_data);
+    TForm1 main(m_session->data);
     auto *overtime = main.findChild<QRadioButton *>(QStringLiteral("RadioButton4"));
     auto *first = main.findChild<QRadioButton *>(QStringLiteral("RadioButton1"));
     QVERIFY(shownBold(first));
     QCOMPARE(main.CurrentShift, 0);
     overtime->click();
     QCOMPARE(main.CurrentShift, 4);
-    QCOMPARE(main.gridModel()->dataset(), &m_data->Smena(4));
+    QCOMPARE(main.gridModel()->dataset(), &m_session->data.Smena(4));
     QVERIFY(shownBold(overtime));
     QCOMPARE(shownBackground(overtime), QColor(0, 128, 0));
     QVERIFY(!shownBold(first));

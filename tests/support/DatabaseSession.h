@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DataModule.h"
+#include "Fixture.h"
+#include "TestDatabase.h"
+
+// What a database test works with: the data module, connected to a fresh database of its own,
+// and a fixture to fill it. Made anew for every test function.
+struct DatabaseSession
+{
+    TDataModule6 data;
+    TestDatabase db;
+    Fixture plant{db};
+};
+
+// Starts a session for the current test function; fails it when the database cannot be made.
+#define START_DATABASE_SESSION(session) \
+    do { \
+        (session) = std::make_unique<DatabaseSession>(); \
+        CREATE_TEST_DATABASE((session)->db, (session)->data); \
+    } while (false)
