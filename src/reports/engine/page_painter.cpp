@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <tuple>
+
 namespace report {
 
 namespace {
@@ -16,20 +19,23 @@ namespace {
 // Keeps text off the frame lines of its own box.
 constexpr double textPaddingMm = 0.4;
 
-void drawFrame(QPainter& painter, const QRectF& rect, const Frame& frame, double pixelsPerMm)
+QPen framePen(const Frame& frame, double pixelsPerMm)
 {
     const double width = frame.widthMm * pixelsPerMm;
     // Below one pixel a cosmetic pen keeps thin rules visible on screen.
-    QPen pen(frame.color, width < 1.0 ? 0.0 : width, frame.style);
-    painter.setPen(pen);
+    return QPen(frame.color, width < 1.0 ? 0.0 : width, frame.style);
+}
+
+void addFrameLines(QVector<QLineF>& lines, const QRectF& rect, const Frame& frame)
+{
     if (frame.edges.testFlag(Qt::TopEdge))
-        painter.drawLine(rect.topLeft(), rect.topRight());
+        lines.append({rect.topLeft(), rect.topRight()});
     if (frame.edges.testFlag(Qt::BottomEdge))
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        lines.append({rect.bottomLeft(), rect.bottomRight()});
     if (frame.edges.testFlag(Qt::LeftEdge))
-        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        lines.append({rect.topLeft(), rect.bottomLeft()});
     if (frame.edges.testFlag(Qt::RightEdge))
-        painter.drawLine(rect.topRight(), rect.bottomRight());
+        lines.append({rect.topRight(), rect.bottomRight()});
 }
 
 // Draws single-line texts. Reports repeat the same words on every line, so each text is shaped
@@ -119,18 +125,40 @@ void paintPage(const RenderedReport& report, int pageIndex, QPainter& painter, c
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    TextPainter texts(painter, scaleY, deviceDpi);
-    for (const PageElement& element : report.pages.at(pageIndex).elements) {
+    // Fills first, in their order; then the rules, one batch for each pen; then the texts, grouped
+    // by font and colour. Pages look the same, and a printer or PDF gets far fewer state changes.
+    const QVector<PageElement>& elements = report.pages.at(pageIndex).elements;
+    const auto rectOf = [&](const PageElement& element) {
         const QRectF& mm = element.rectMm;
-        const QRectF rect(target.left() + mm.left() * scaleX, target.top() + mm.top() * scaleY, mm.width() * scaleX,
-                          mm.height() * scaleY);
+        return QRectF(target.left() + mm.left() * scaleX, target.top() + mm.top() * scaleY, mm.width() * scaleX,
+                      mm.height() * scaleY);
+    };
+    QVector<std::pair<QPen, QVector<QLineF>>> rules;
+    QVector<const PageElement*> textElements;
+    for (const PageElement& element : elements) {
         if (element.background.isValid())
-            painter.fillRect(rect, element.background);
+            painter.fillRect(rectOf(element), element.background);
+        if (element.frame.isVisible()) {
+            const QPen pen = framePen(element.frame, scaleY);
+            auto batch = std::find_if(rules.begin(), rules.end(), [&](const auto& b) { return b.first == pen; });
+            if (batch == rules.end())
+                batch = rules.insert(rules.end(), {pen, {}});
+            addFrameLines(batch->second, rectOf(element), element.frame);
+        }
         if (!element.text.isEmpty())
-            texts.draw(element, rect);
-        if (element.frame.isVisible())
-            drawFrame(painter, rect, element.frame, scaleY);
+            textElements.append(&element);
     }
+    for (const auto& [pen, lines] : rules) {
+        painter.setPen(pen);
+        painter.drawLines(lines);
+    }
+    std::stable_sort(textElements.begin(), textElements.end(), [](const PageElement* a, const PageElement* b) {
+        return std::tuple(a->font.family, a->font.pointSize, a->font.bold, a->font.italic, a->textColor.rgba())
+               < std::tuple(b->font.family, b->font.pointSize, b->font.bold, b->font.italic, b->textColor.rgba());
+    });
+    TextPainter texts(painter, scaleY, deviceDpi);
+    for (const PageElement* element : textElements)
+        texts.draw(*element, rectOf(*element));
     painter.restore();
 }
 
