@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -20,9 +21,13 @@ ListWindow::ListWindow(Dataset &dataset, QVector<GridColumn> columns, QWidget *p
 {
     auto *layout = new QVBoxLayout(this);
     m_filter->setObjectName(QStringLiteral("Edit1"));
-    m_filter->setAccessibleName(QStringLiteral("Поиск"));
     m_filter->installEventFilter(this);
-    layout->addWidget(m_filter);
+    auto *filterLabel = new QLabel(QStringLiteral("&Поиск:"), this);
+    filterLabel->setBuddy(m_filter);
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(m_filter, 1);
+    layout->addLayout(filterRow);
 
     m_model->setDataset(&dataset);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
