@@ -1,7 +1,6 @@
 #include "Dataset.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "OdbcStatement.h"
 
 #include <algorithm>
 
@@ -14,19 +13,17 @@ Dataset::Dataset(const QString &name, const QString &connectionName, QObject *pa
 void Dataset::open()
 {
     close();
-    QSqlQuery &query = run();
-    const QSqlRecord record = query.record();
+    OdbcStatement &statement = run();
     QStringList fields;
-    for (int i = 0; i < record.count(); ++i)
-        fields << record.fieldName(i);
     QVector<Row> rows;
-    while (query.next()) {
-        Row row(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row[i] = query.value(i);
-        rows.push_back(std::move(row));
+    try {
+        fields = statement.fieldNames();
+        rows = statement.fetchAll();
+    } catch (...) {
+        statement.closeResult();
+        throw;
     }
-    query.finish();
+    statement.closeResult();
     m_fields = std::move(fields);
     m_rows = std::move(rows);
     m_open = true;

@@ -2,10 +2,10 @@
 
 #include "DatabaseError.h"
 #include "NamedParameters.h"
+#include "OdbcStatement.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlDriver>
 
 Statement::Statement(QString name, QString connectionName)
     : m_name(std::move(name)), m_connectionName(std::move(connectionName))
@@ -30,40 +30,52 @@ void Statement::releasePrepared()
     m_preparedSql.clear();
 }
 
-QSqlQuery &Statement::run()
+namespace {
+
+// The ODBC connection handle under Qt's connection of that name.
+void *odbcConnection(const QString &connectionName)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isOpen())
+        throw DatabaseError(QStringLiteral("Нет подключения к базе данных"));
+    const QVariant handle = db.driver()->handle();
+    return *static_cast<void *const *>(handle.constData());
+}
+
+} // namespace
+
+OdbcStatement &Statement::run()
 {
     if (!m_prepared || m_preparedSql != m_sql) {
         releasePrepared();
         const PositionalStatement positional = toPositional(m_sql);
-        auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
-        query->setForwardOnly(true);
-        query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!query->prepare(positional.sql))
-            throw DatabaseError(query->lastError().text());
-        m_prepared = std::move(query);
+        auto statement = std::make_unique<OdbcStatement>(odbcConnection(m_connectionName));
+        statement->prepare(positional.sql);
+        m_prepared = std::move(statement);
         m_preparedSql = m_sql;
         m_preparedParameters = positional.parameters;
     }
-    QSqlQuery &query = *m_prepared;
-    for (int i = 0; i < m_preparedParameters.size(); ++i) {
-        const QString &parameter = m_preparedParameters.at(i);
+    QVector<QVariant> values;
+    values.reserve(m_preparedParameters.size());
+    for (const QString &parameter : std::as_const(m_preparedParameters)) {
         if (!m_params.contains(parameter))
             throw DatabaseError(QStringLiteral("%1: не задан параметр :%2").arg(m_name, parameter));
-        query.bindValue(i, m_params.value(parameter));
+        values.push_back(m_params.value(parameter));
     }
-    if (!query.exec()) {
-        const QString text = query.lastError().text();
+    try {
+        m_prepared->execute(values);
+    } catch (const DatabaseError &) {
         // A failed statement may have spoilt the prepared one (a lost connection, a dropped table).
         releasePrepared();
-        throw DatabaseError(text);
+        throw;
     }
-    return query;
+    return *m_prepared;
 }
 
 int Command::execute()
 {
-    QSqlQuery &query = run();
-    const int affected = query.numRowsAffected();
-    query.finish();
+    OdbcStatement &statement = run();
+    const int affected = statement.rowsAffected();
+    statement.closeResult();
     return affected;
 }

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <memory>
 
-class QSqlQuery;
+class OdbcStatement;
 
 // A statement with named parameters on one connection. Values are always bound, never pasted.
 class Statement
@@ -31,14 +31,14 @@ public:
 protected:
     // Binds and runs the statement, prepared once and run again as long as its text stays the same,
     // so the server parses and plans it once. Throws DatabaseError with the server's text.
-    QSqlQuery &run();
+    OdbcStatement &run();
 
 private:
     QString m_name;
     QString m_connectionName;
     QString m_sql;
     QHash<QString, QVariant> m_params;
-    std::unique_ptr<QSqlQuery> m_prepared;
+    std::unique_ptr<OdbcStatement> m_prepared;
     QString m_preparedSql;
     QStringList m_preparedParameters;
 };
