@@ -3,7 +3,7 @@
 #include <QLocale>
 
 using report::Band;
-using report::FontSpec;
+using report::ReportFont;
 using report::Frame;
 using report::Item;
 using report::ReportLayout;
@@ -16,12 +16,12 @@ const QColor TotalShade(0xEF, 0xEF, 0xEF);
 const QColor SummaryShade(0xDC, 0xDC, 0xDC);
 const QColor InnerGroupShade(0x80, 0x80, 0x80);
 
-const FontSpec Arial10{QStringLiteral("Arial"), 10};
-const FontSpec ArialBold10{QStringLiteral("Arial"), 10, true};
-const FontSpec ArialBold9{QStringLiteral("Arial"), 9, true};
-const FontSpec Arial9{QStringLiteral("Arial"), 9};
-const FontSpec SansBold9{QStringLiteral("MS Sans Serif"), 9, true};
-const FontSpec SansBold11{QStringLiteral("MS Sans Serif"), 11, true};
+const ReportFont Arial10{QStringLiteral("Arial"), 10};
+const ReportFont ArialBold10{QStringLiteral("Arial"), 10, true};
+const ReportFont ArialBold9{QStringLiteral("Arial"), 9, true};
+const ReportFont Arial9{QStringLiteral("Arial"), 9};
+const ReportFont SansBold9{QStringLiteral("MS Sans Serif"), 9, true};
+const ReportFont SansBold11{QStringLiteral("MS Sans Serif"), 11, true};
 
 constexpr double PrintableWidth = 190;  // A4 portrait less 10 mm margins
 constexpr double LineHeight = 5;
@@ -57,9 +57,9 @@ struct Group
 
 struct PeriodLayout
 {
-    FontSpec titleFont = ArialBold10;
-    FontSpec captionFont = ArialBold10;
-    FontSpec detailFont{QStringLiteral("MS Sans Serif"), 10};
+    ReportFont titleFont = ArialBold10;
+    ReportFont captionFont = ArialBold10;
+    ReportFont detailFont{QStringLiteral("MS Sans Serif"), 10};
     double detailLeft = 0;
     QVector<Column> columns;
     QVector<Group> groups;  // outermost first
@@ -94,7 +94,7 @@ Band titleBand(const PeriodLayout &layout)
     return title;
 }
 
-Band totalsBand(Band band, const PeriodLayout &layout, const QVector<Total> &totals, const FontSpec &font,
+Band totalsBand(Band band, const PeriodLayout &layout, const QVector<Total> &totals, const ReportFont &font,
                 double height, bool reset)
 {
     for (const Total &total : totals) {
@@ -203,7 +203,7 @@ PeriodLayout workersDetailLayout()
 {
     PeriodLayout layout;
     layout.captionFont = ArialBold9;
-    layout.detailFont = FontSpec{QStringLiteral("MS Sans Serif"), 8};
+    layout.detailFont = ReportFont{QStringLiteral("MS Sans Serif"), 8};
     layout.detailLeft = 26;
     layout.columns = {{QStringLiteral("marka"), false, 38},
                       {QStringLiteral("vid"), false, 29, Qt::AlignHCenter},
@@ -223,7 +223,7 @@ PeriodLayout productsDetailLayout()
 {
     PeriodLayout layout;
     layout.titleFont = ArialBold9;
-    layout.detailFont = FontSpec{QStringLiteral("MS Sans Serif"), 8};
+    layout.detailFont = ReportFont{QStringLiteral("MS Sans Serif"), 8};
     layout.detailLeft = 4;
     layout.columns = {{QStringLiteral("marka"), false, 44},
                       {QStringLiteral("vid"), false, 28},

@@ -15,15 +15,15 @@ QString mapFontFamily(const QString& family)
     return substitutes.value(family.trimmed().toLower(), family);
 }
 
-QFont deviceFont(const FontSpec& spec, double pixelsPerMm, int deviceDpi)
+QFont deviceFont(const ReportFont& wanted, double pixelsPerMm, int deviceDpi)
 {
-    QFont font(mapFontFamily(spec.family));
+    QFont font(mapFontFamily(wanted.family));
     // Qt turns points into pixels with the device resolution; pick the point
     // size that lands on the physical size wanted at this scale.
     constexpr double mmPerInch = 25.4;
-    font.setPointSizeF(spec.pointSize * pixelsPerMm * mmPerInch / deviceDpi);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setPointSizeF(wanted.pointSize * pixelsPerMm * mmPerInch / deviceDpi);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/font_spec.h"
+#include "engine/report_font.h"
 
 #include <QFont>
 #include <QString>
@@ -13,6 +13,6 @@ QString mapFontFamily(const QString& family);
 
 // A QFont for the layout font whose glyphs are pointSize points high once drawn at
 // pixelsPerMm on a device of the given logical resolution.
-QFont deviceFont(const FontSpec& spec, double pixelsPerMm, int deviceDpi);
+QFont deviceFont(const ReportFont& wanted, double pixelsPerMm, int deviceDpi);
 
 } // namespace report

@@ -76,12 +76,12 @@ private:
         double width = 0;
     };
 
-    void useFont(const FontSpec& spec)
+    void useFont(const ReportFont& wanted)
     {
-        if (m_shapes && spec == m_spec)
+        if (m_shapes && wanted == m_shapedFont)
             return;
-        m_spec = spec;
-        m_font = QFont(deviceFont(spec, m_pixelsPerMm, m_deviceDpi), m_painter.device());
+        m_shapedFont = wanted;
+        m_font = QFont(deviceFont(wanted, m_pixelsPerMm, m_deviceDpi), m_painter.device());
         const QFontMetricsF metrics(m_font, m_painter.device());
         m_ascent = metrics.ascent();
         m_descent = metrics.descent();
@@ -103,7 +103,7 @@ private:
     QPainter& m_painter;
     double m_pixelsPerMm;
     int m_deviceDpi;
-    FontSpec m_spec;
+    ReportFont m_shapedFont;
     QFont m_font;
     double m_ascent = 0;
     double m_descent = 0;

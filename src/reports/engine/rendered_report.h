@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/font_spec.h"
+#include "engine/report_font.h"
 #include "engine/frame.h"
 #include "engine/page_setup.h"
 
@@ -17,7 +17,7 @@ namespace report {
 struct PageElement {
     QRectF rectMm;
     QString text;
-    FontSpec font;
+    ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
     QColor textColor = Qt::black;
     QColor background; // invalid: transparent

@@ -49,7 +49,7 @@ Item& Item::aligned(Qt::Alignment itemAlignment)
     return *this;
 }
 
-Item& Item::withFont(const FontSpec& itemFont)
+Item& Item::withFont(const ReportFont& itemFont)
 {
     font = itemFont;
     return *this;

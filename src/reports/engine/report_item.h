@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/font_spec.h"
+#include "engine/report_font.h"
 #include "engine/frame.h"
 
 #include <QColor>
@@ -24,7 +24,7 @@ struct Item {
     QString name; // lets the program find a label and set its text
     QRectF rectMm;
     Qt::Alignment alignment = Qt::AlignLeft;
-    FontSpec font;
+    ReportFont font;
     QColor textColor = Qt::black;
     QColor background; // invalid: transparent
     Frame frame;
@@ -40,7 +40,7 @@ struct Item {
 
     Item& named(const QString& itemName);
     Item& aligned(Qt::Alignment itemAlignment);
-    Item& withFont(const FontSpec& itemFont);
+    Item& withFont(const ReportFont& itemFont);
     Item& bold(bool isBold = true);
     Item& colored(const QColor& color);
     Item& shaded(const QColor& color);
