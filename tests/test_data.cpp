@@ -21,6 +21,7 @@ private slots:
     void checkCount_data();
     void checkCount();
     void typedTextIsBoundNotPasted();
+    void valuesRoundTripThroughTheDriver();
     void versionGate_data();
     void versionGate();
     void versionGateAddsRowToEmptyTable();
@@ -178,6 +179,35 @@ void DataTest::typedTextIsBoundNotPasted()
     QVERIFY(m_session->data.CheckCount(QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where vid = :v"),
                                {{QStringLiteral("v"), typed}}, QStringLiteral("есть")));
     QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 0);
+}
+
+void DataTest::valuesRoundTripThroughTheDriver()
+{
+    const QString longText = QString(1500, QChar(u'Ж')) + QStringLiteral("end");
+    const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
+    Dataset query(QStringLiteral("values"), TDataModule6::ConnectionName);
+    query.setSql(QStringLiteral("select :text::text as long_text, :day::date as day, :moment::timestamp as moment, "
+                                ":count::bigint as big, 10.04::numeric as amount, null::integer as nothing, "
+                                "null::varchar as no_text, :small as small"));
+    query.setParam(QStringLiteral("text"), longText);
+    query.setParam(QStringLiteral("day"), QDate(2024, 2, 29));
+    query.setParam(QStringLiteral("moment"), moment);
+    query.setParam(QStringLiteral("count"), qlonglong(5000000000));
+    query.setParam(QStringLiteral("small"), 7);
+    query.open();
+    QCOMPARE(query.recordCount(), 1);
+    QCOMPARE(query.value(0, QStringLiteral("long_text")).toString(), longText);
+    QCOMPARE(query.value(0, QStringLiteral("day")).toDate(), QDate(2024, 2, 29));
+    QCOMPARE(query.value(0, QStringLiteral("moment")).toDateTime(), moment);
+    QCOMPARE(query.value(0, QStringLiteral("big")).toLongLong(), qlonglong(5000000000));
+    QCOMPARE(query.value(0, QStringLiteral("amount")).toDouble(), 10.04);
+    QCOMPARE(query.value(0, QStringLiteral("small")).toInt(), 7);
+    const QVariant nothing = query.value(0, QStringLiteral("nothing"));
+    QVERIFY(nothing.isNull());
+    QCOMPARE(nothing.metaType(), QMetaType::fromType<int>());
+    QVERIFY(query.value(0, QStringLiteral("no_text")).isNull());
+    // Names are found without regard to case.
+    QCOMPARE(query.value(0, QStringLiteral("SMALL")).toInt(), 7);
 }
 
 void DataTest::versionGate_data()
