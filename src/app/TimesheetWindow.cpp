@@ -205,8 +205,8 @@ void TForm1::buildGrid()
     }
     connect(m_grid, &QTableView::doubleClicked, this, [this] { reportingDatabaseErrors([this] { DBGrid2DblClick(); }); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        if (Dataset *list = m_model->dataset(); list && list->currentIndex() >= 0)
-            m_grid->selectRow(list->currentIndex());
+        if (Dataset *list = m_model->dataset())
+            showCurrentRow(*list);
     });
     static_cast<QVBoxLayout *>(layout())->addWidget(m_grid, 1);
 }
@@ -269,12 +269,17 @@ void TForm1::CheckVersion()
 
 void TForm1::loadShiftLists()
 {
-    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift) {
-        Dataset &list = m_data.Smena(shift);
-        list.close();
-        list.setParam(QStringLiteral("data"), m_dateT->date());
-        list.open();
-    }
+    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+        m_data.Smena(shift).setParam(QStringLiteral("data"), m_dateT->date());
+    reopenShiftLists();
+}
+
+void TForm1::reopenShiftLists()
+{
+    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+        m_data.Smena(shift).close();
+    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+        m_data.Smena(shift).open();
 }
 
 void TForm1::FormActivate()
@@ -307,8 +312,13 @@ void TForm1::selectShift(int shift)
     for (int i = 0; i < 4; ++i)
         markControl(m_shiftButtons[i], i + 1 == shift, QColor(0, 128, 0));
     CurrentShift = shift;
-    if (m_data.Smena(shift).currentIndex() >= 0)
-        m_grid->selectRow(m_data.Smena(shift).currentIndex());
+    showCurrentRow(m_data.Smena(shift));
+}
+
+void TForm1::showCurrentRow(Dataset &list)
+{
+    if (m_model->dataset() == &list && list.currentIndex() >= 0)
+        m_grid->selectRow(list.currentIndex());
 }
 
 void TForm1::followGridRow(int row)
@@ -320,10 +330,7 @@ void TForm1::followGridRow(int row)
 void TForm1::Button8Click()
 {
     BusyCursor busy;
-    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
-        m_data.Smena(shift).close();
-    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
-        m_data.Smena(shift).open();
+    reopenShiftLists();
 }
 
 Dataset &TForm1::ShiftQuery()
@@ -344,8 +351,7 @@ void TForm1::DBGrid2DblClick()
                     {QStringLiteral("id"), list.value(QStringLiteral("id")).toInt()}});
     list.reopen();
     list.setCurrentIndex(current);
-    if (m_model->dataset() == &list && list.currentIndex() >= 0)
-        m_grid->selectRow(list.currentIndex());
+    showCurrentRow(list);
 }
 
 int TForm1::shownShift() const
@@ -375,8 +381,7 @@ void TForm1::Button2Click()
     showChild(*m_entry);
     if (row < list.recordCount()) {
         list.setCurrentIndex(row);
-        if (m_model->dataset() == &list)
-            m_grid->selectRow(row);
+        showCurrentRow(list);
     }
 }
 

@@ -88,7 +88,11 @@ private:
     void buildTopRow();
     void buildGrid();
     void buildButtons();
+    // Sets the shown day in the four shift lists and reads them anew.
     void loadShiftLists();
+    void reopenShiftLists();
+    // The grid marks the list's current record when it shows that list.
+    void showCurrentRow(Dataset &list);
     void followGridRow(int row);
     // Shows a window modally; when it closes this window is active again and shows today.
     void showChild(QDialog &child);

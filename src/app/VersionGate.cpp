@@ -24,16 +24,7 @@ const char *const NewerSql =
 
 bool raiseStampAndCheckOutdated(TDataModule6 &data, const BuildStamp &build)
 {
-    Dataset &control = data.Control();
-    control.setSql(QString::fromUtf8(RaiseSql));
-    control.setParam(QStringLiteral("d"), build.date);
-    control.setParam(QStringLiteral("t"), build.time);
-    control.open();
-    control.close();
-
-    control.setSql(QString::fromUtf8(NewerSql));
-    control.open();
-    const bool outdated = control.value(QStringLiteral("cnt")).toInt() > 0;
-    control.close();
-    return outdated;
+    const QVariantMap stamp{{QStringLiteral("d"), build.date}, {QStringLiteral("t"), build.time}};
+    data.count(QString::fromUtf8(RaiseSql), stamp);
+    return data.count(QString::fromUtf8(NewerSql), stamp) > 0;
 }

@@ -3,7 +3,6 @@
 #include "ConnectionString.h"
 #include "DataModule.h"
 #include "DatabaseError.h"
-#include "ReportLayouts.h"
 #include "ReportOutput.h"
 #include "engine/pdf_export.h"
 #include "engine/report_error.h"
@@ -103,16 +102,9 @@ Request readRequest(const QString &name, const QCommandLineParser &parser)
 report::RenderedReport generate(const Request &request, TDataModule6 &data)
 {
     const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("report"));
-    if (request.hours) {
-        report::ReportLayout layout = hoursSheetLayout();
-        layout.setLabelText(QStringLiteral("QRLabel33"), hoursSheetMonthLabel(request.month, request.year));
-        openHoursSheet(*query, request.month, request.year);
-        return renderDataset(layout, *query);
-    }
-    report::ReportLayout layout = periodReportLayout(request.report);
-    layout.setLabelText(QStringLiteral("QRLabel1"), periodReportTitle(request.report, request.from, request.to));
-    openPeriodReport(*query, request.report, request.from, request.to, request.kind);
-    return renderDataset(layout, *query);
+    if (request.hours)
+        return generateHoursSheet(*query, request.month, request.year);
+    return generatePeriodReport(*query, request.report, request.from, request.to, request.kind);
 }
 
 } // namespace

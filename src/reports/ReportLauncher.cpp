@@ -5,7 +5,6 @@
 #include "ErrorDisplay.h"
 #include "Messages.h"
 #include "RadioGroup.h"
-#include "ReportLayouts.h"
 #include "ReportOutput.h"
 #include "engine/report_error.h"
 
@@ -132,11 +131,8 @@ void TForm18::runReport(PeriodReport report)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        openPeriodReport(*query, report, periodStart(), periodEnd(), kind());
-        report::ReportLayout layout = periodReportLayout(report);
-        layout.setLabelText(QStringLiteral("QRLabel1"), periodReportTitle(report, periodStart(), periodEnd()));
         try {
-            pages = renderDataset(layout, *query);
+            pages = generatePeriodReport(*query, report, periodStart(), periodEnd(), kind());
         } catch (const report::ReportError &error) {
             Messages::current().error(QStringLiteral("Ошибка"),
                                       QStringLiteral("Отчет не построен: %1").arg(error.message()));
