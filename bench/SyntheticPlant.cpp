@@ -1,7 +1,7 @@
 #include "SyntheticPlant.h"
 
-#include "DataModule.h"
-#include "Dataset.h"
+#include "data/DataModule.h"
+#include "data/Dataset.h"
 
 #include <QRegularExpression>
 
@@ -13,7 +13,7 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void seedPlant(TDataModule6 &data, const Plant &plant, const QDate &last)
+void seedPlant(DataModule &data, const Plant &plant, const QDate &last)
 {
     data.execute(QStringLiteral("truncate accounts_dep.smena, accounts_dep.h_tabel, accounts_dep.norm, "
                                 "accounts_dep.oper, accounts_dep.izdel, accounts_dep.vid_oper, cmn_contractor.person"));
@@ -55,12 +55,11 @@ void seedPlant(TDataModule6 &data, const Plant &plant, const QDate &last)
     data.execute(QStringLiteral("analyze"));
 }
 
-double serverTime(TDataModule6 &data, const QString &sql, const QVariantMap &params)
+double serverTime(DataModule &data, const QString &sql, const QVariantMap &params)
 {
-    Dataset explain(QStringLiteral("explain"), data.connectionName());
+    Dataset explain(QStringLiteral("explain"), data);
     explain.setSql(QStringLiteral("explain (analyze, timing off) ") + sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        explain.setParam(it.key(), it.value());
+    explain.setParams(params);
     explain.open();
     static const QRegularExpression time(QStringLiteral("(Planning|Execution) Time: ([0-9.]+) ms"));
     double total = 0;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Messages.h"
+#include "data/Messages.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
 #include <vector>
 
-class TDataModule6;
+class DataModule;
 
 // Size of a synthetic plant for the benchmarks.
 struct Plant
@@ -20,10 +20,10 @@ struct Plant
 // Every worker works every day up to `last` on shift 1 to 4 by turns, two records a day, on the
 // six operations that are his;
 // the hours table is filled in step. Empties the tables first.
-void seedPlant(TDataModule6 &data, const Plant &plant, const QDate &last);
+void seedPlant(DataModule &data, const Plant &plant, const QDate &last);
 
 // The server's own planning and execution time of one statement, in milliseconds.
-double serverTime(TDataModule6 &data, const QString &sql, const QVariantMap &params);
+double serverTime(DataModule &data, const QString &sql, const QVariantMap &params);
 
 double median(std::vector<double> values);
 

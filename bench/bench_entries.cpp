@@ -1,11 +1,12 @@
 // Seeds a synthetic plant and times one save of a production record and the loading of the
 // four shift lists of a day, each beside the time the server itself needs for its statements.
-#include "ConnectionString.h"
-#include "DataModule.h"
-#include "DatabaseError.h"
-#include "Dataset.h"
-#include "EntryStore.h"
-#include "Messages.h"
+#include "data/ConnectionString.h"
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "data/Dataset.h"
+#include "entries/EntryStore.h"
+#include "data/Messages.h"
+#include "data/Transaction.h"
 #include "SyntheticPlant.h"
 
 #include <QCoreApplication>
@@ -40,9 +41,7 @@ int main(int argc, char *argv[])
     plant.products = args.value(4, QString::number(plant.products)).toInt();
     plant.days = args.value(5, QString::number(plant.days)).toInt();
     SilentMessages silent;
-    Messages::install(&silent);
-
-    TDataModule6 data;
+    DataModule data(silent);
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
         const QDate day = QDate::currentDate();
@@ -52,7 +51,7 @@ int main(int argc, char *argv[])
         const int records = data.count(QStringLiteral("select count(*) as cnt from accounts_dep.smena"), {});
         std::printf("plant: %d workers, %d products, %d days, %d records (seeded in %.1f s)\n", plant.workers,
                     plant.products, plant.days, records, seeding.elapsed() / 1000.0);
-        for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+        for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
             data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
 
         // Loading the four shift lists of the day, as the main window does.
@@ -61,7 +60,7 @@ int main(int argc, char *argv[])
         for (int run = 0; run < Runs; ++run) {
             QElapsedTimer timer;
             timer.start();
-            for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift) {
+            for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
                 Dataset &list = data.Smena(shift);
                 list.close();
                 list.setParam(QStringLiteral("data"), day);
@@ -69,7 +68,7 @@ int main(int argc, char *argv[])
             }
             loads.push_back(timer.nsecsElapsed() / 1e6);
             double server = 0;
-            for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift) {
+            for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
                 server += serverTime(data, shiftListSql(shift),
                                      {{QStringLiteral("data"), day}, {QStringLiteral("ok"), QStringLiteral("ta")}});
             }
@@ -98,7 +97,7 @@ int main(int argc, char *argv[])
                                   {QStringLiteral("m"), day.month()},  {QStringLiteral("y"), day.year()},
                                   {QStringLiteral("o"), operation},    {QStringLiteral("i"), product},
                                   {QStringLiteral("color"), 900 + run}, {QStringLiteral("ok"), QStringLiteral("ta")}};
-            data.beginTransaction();
+            Transaction undone(data.connection());  // never committed
             double server = serverTime(data, QStringLiteral("select count(id) as cnt from accounts_dep.SMENA where "
                                                             "w_id=:w and o_id=:o and i_id=:i and data=:data and "
                                                             "smena=:s and id<>0 and color=:color"), key);
@@ -110,7 +109,6 @@ int main(int argc, char *argv[])
                                                       " where w_id=:w and smena=:s and month=:m and year=:y")
                                            .arg(day.day()), key);
             server += serverTime(data, shiftListSql(1), key);
-            data.rollback();
             savesServer.push_back(server);
         }
         report("four shift lists of one day", median(loads), median(loadsServer));

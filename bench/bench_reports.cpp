@@ -1,13 +1,13 @@
 // Seeds a synthetic plant with a busy month and times each report made as PDF, split into the
 // server's query time, our fetch of its rows, our layout and our painting.
-#include "ConnectionString.h"
-#include "DataModule.h"
-#include "DatabaseError.h"
-#include "Dataset.h"
-#include "ReportLayouts.h"
-#include "ReportOutput.h"
+#include "data/ConnectionString.h"
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "data/Dataset.h"
+#include "reports/ReportLayouts.h"
+#include "reports/ReportOutput.h"
 #include "SyntheticPlant.h"
-#include "engine/pdf_export.h"
+#include "reports/engine/pdf_export.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,7 +37,7 @@ double millisecondsOf(const std::function<void()> &work)
 }
 
 // One report: the same steps as the report window and the command line, each timed.
-Timing timeReport(TDataModule6 &data, const QString &name, const std::function<void(Dataset &)> &open,
+Timing timeReport(DataModule &data, const QString &name, const std::function<void(Dataset &)> &open,
                   const QString &sql, const QVariantMap &params, report::ReportLayout layout, const QString &pdf)
 {
     std::vector<double> server, fetch, lay, paint;
@@ -74,10 +74,9 @@ int main(int argc, char *argv[])
     // Two records a worker and day: 1,700 workers give over 100,000 records in the month.
     Plant plant{args.value(3, QStringLiteral("1700")).toInt(), args.value(4, QStringLiteral("2000")).toInt(), 62};
     SilentMessages silent;
-    Messages::install(&silent);
     QTemporaryDir dir;
 
-    TDataModule6 data;
+    DataModule data(silent);
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
         const QDate monthStart = QDate::currentDate().addMonths(-1).addDays(1 - QDate::currentDate().day());

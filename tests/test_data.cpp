@@ -1,9 +1,9 @@
 // The shared lists, the count helper and the version gate against a real PostgreSQL.
-#include "DataModule.h"
-#include "Fixture.h"
-#include "RecordingMessages.h"
-#include "DatabaseSession.h"
-#include "VersionGate.h"
+#include "data/DataModule.h"
+#include "support/Fixture.h"
+#include "support/RecordingMessages.h"
+#include "support/DatabaseSession.h"
+#include "app/VersionGate.h"
 
 #include <QtTest>
 
@@ -158,7 +158,7 @@ void DataTest::checkCount()
     QFETCH(bool, found);
     for (int i = 0; i < rows; ++i)
         m_session->plant.operationType(QStringLiteral("Тип %1").arg(i));
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     const bool result = m_session->data.CheckCount(
         QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where upper(vid) like upper(:v)"),
         {{QStringLiteral("v"), QStringLiteral("тип%")}}, message);
@@ -175,7 +175,7 @@ void DataTest::typedTextIsBoundNotPasted()
 {
     const QString typed = QStringLiteral("O'Brien'); drop table accounts_dep.smena; --");
     m_session->plant.operationType(typed);
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     QVERIFY(m_session->data.CheckCount(QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where vid = :v"),
                                {{QStringLiteral("v"), typed}}, QStringLiteral("есть")));
     QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 0);
@@ -185,7 +185,7 @@ void DataTest::valuesRoundTripThroughTheDriver()
 {
     const QString longText = QString(1500, QChar(u'Ж')) + QStringLiteral("end");
     const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
-    Dataset query(QStringLiteral("values"), TDataModule6::ConnectionName);
+    Dataset query(QStringLiteral("values"), m_session->data);
     query.setSql(QStringLiteral("select :text::text as long_text, :day::date as day, :moment::timestamp as moment, "
                                 ":count::bigint as big, 10.04::numeric as amount, null::integer as nothing, "
                                 "null::varchar as no_text, :small as small"));

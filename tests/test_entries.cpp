@@ -1,10 +1,10 @@
 // Saving and deleting production records with their day hours, against a real PostgreSQL.
-#include "DataModule.h"
-#include "DatabaseError.h"
-#include "EntryStore.h"
-#include "Fixture.h"
-#include "RecordingMessages.h"
-#include "DatabaseSession.h"
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "entries/EntryStore.h"
+#include "support/Fixture.h"
+#include "support/RecordingMessages.h"
+#include "support/DatabaseSession.h"
 
 #include <QtTest>
 
@@ -88,7 +88,7 @@ void EntriesTest::addWritesRecordAndDayTotal()
 {
     // A record added elsewhere on the same day counts in the total; hours 0 still write it.
     m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("ok"), 5, 0, 1.0, 2, 3);
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 0, 4), Today), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 3);
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 5), Today), SaveOutcome::Saved);
@@ -108,16 +108,15 @@ void EntriesTest::addWritesRecordAndDayTotal()
 
 void EntriesTest::duplicateIsRefusedWhateverTheQuantities()
 {
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
     ShiftEntry again = entry(Fifth, 2);
     again.quantity = QStringLiteral("99");
     again.defects = 0;
     again.price = 7;
     QCOMPARE(saveEntry(m_session->data, again, Today), SaveOutcome::Duplicate);
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown.first().title, QStringLiteral("Ошибка"));
-    QCOMPARE(messages.shown.first().text, QStringLiteral("Позиция с такими параметрами уже заведена!"));
+    // The store decides; the entry dialog shows the message.
+    QVERIFY(messages.shown.isEmpty());
     QCOMPARE(count(QStringLiteral("smena")), 1);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 8);
 
@@ -129,13 +128,13 @@ void EntriesTest::duplicateIsRefusedWhateverTheQuantities()
     other.shift = 4;
     QCOMPARE(saveEntry(m_session->data, other, Today), SaveOutcome::Saved);
     QCOMPARE(count(QStringLiteral("smena")), 4);
-    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(messages.shown.isEmpty());
 }
 
 void EntriesTest::changeWithoutChangeIsSaved()
 {
     const int id = m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("да"), 12, 1, 1.8, 0, 8);
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), Today, id, WorkerDay{101, 3, Fifth}), SaveOutcome::Saved);
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(count(QStringLiteral("smena")), 1);
@@ -164,7 +163,7 @@ void EntriesTest::changeThatMovesRecordRecomputesBothDays()
     QFETCH(int, worker);
     QFETCH(int, shift);
     QFETCH(QDate, day);
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 2, 1), Today), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 10);
@@ -181,7 +180,6 @@ void EntriesTest::changeThatMovesRecordRecomputesBothDays()
 
 void EntriesTest::deleteKeepsTheHoursRow()
 {
-    RecordingMessages messages;
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
     QCOMPARE(saveEntry(m_session->data, entry(Sixth, 4), Today), SaveOutcome::Saved);
     const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena where data = :d"), {{"d", Fifth}}).toInt();
@@ -204,7 +202,7 @@ void EntriesTest::deleteWithoutHoursRowWritesNoHours()
 
 void EntriesTest::failureInUpkeepLeavesBothTables()
 {
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
     const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena")).toInt();
     m_session->db.exec(QStringLiteral(

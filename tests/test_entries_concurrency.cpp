@@ -1,11 +1,11 @@
 // Several workstations saving records of the same worker at the same moment.
-#include "ConnectionString.h"
-#include "DataModule.h"
-#include "DatabaseError.h"
-#include "EntryStore.h"
-#include "Fixture.h"
-#include "Messages.h"
-#include "TestDatabase.h"
+#include "data/ConnectionString.h"
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "entries/EntryStore.h"
+#include "support/Fixture.h"
+#include "support/RecordingMessages.h"
+#include "support/TestDatabase.h"
 
 #include <QtTest>
 
@@ -19,20 +19,6 @@ namespace {
 constexpr int Stations = 4;
 constexpr int Rounds = 30;
 
-// Message boxes from several threads: only counted.
-class CountingMessages : public Messages
-{
-public:
-    CountingMessages() { Messages::install(this); }
-    ~CountingMessages() override { Messages::install(nullptr); }
-    CountingMessages(const CountingMessages &) = delete;
-    CountingMessages &operator=(const CountingMessages &) = delete;
-    void error(const QString &, const QString &) override { ++errors; }
-    void information(const QString &, const QString &) override {}
-    bool question(const QString &, const QString &) override { return false; }
-    std::atomic<int> errors = 0;
-};
-
 } // namespace
 
 class EntriesConcurrencyTest : public QObject
@@ -44,7 +30,8 @@ private slots:
 
 void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
 {
-    TDataModule6 data;
+    RecordingMessages messages;
+    DataModule data(messages);
     TestDatabase db;
     CREATE_TEST_DATABASE(db, data);
     Fixture plant(db);
@@ -52,12 +39,13 @@ void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
     const int product = plant.product(QStringLiteral("КР-1"));
     const int operation = plant.operation(product, plant.operationType(QStringLiteral("Сборка")), 0, {2.0});
 
-    CountingMessages messages;
+    std::atomic<int> duplicates = 0;
     std::barrier start(Stations);
     std::mutex failuresGuard;
     QStringList failures;
     const auto station = [&](int number) {
-        TDataModule6 own(QStringLiteral("station%1").arg(number), nullptr);
+        RecordingMessages unused;
+        DataModule own(unused, QStringLiteral("station%1").arg(number));
         try {
             own.connectTo(connectionString(db.name(), TestDatabase::server()));
         } catch (const DatabaseError &error) {
@@ -78,7 +66,8 @@ void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
                 // A day of its own first, so the stations race for the month's hours row; then the
                 // shared entry, and another record on the shared day.
                 saveEntry(own, ownDay, month);
-                saveEntry(own, same, month);
+                if (saveEntry(own, same, month) == SaveOutcome::Duplicate)
+                    ++duplicates;
                 ShiftEntry sameDay = same;
                 sameDay.colour = 100 + number;
                 saveEntry(own, sameDay, month);
@@ -102,7 +91,7 @@ void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
                                       "group by data having count(*) > 1) twice"))
                  .toInt(),
              0);
-    QCOMPARE(messages.errors.load(), Rounds * (Stations - 1));
+    QCOMPARE(duplicates.load(), Rounds * (Stations - 1));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(),
              Rounds * (1 + 2 * Stations));
     // One hours row per month, and every day column holds the day's total.

@@ -1,12 +1,12 @@
 // The entry dialog, its pickers and the add, change and delete buttons of the main window.
-#include "DataModule.h"
-#include "EntryDialog.h"
-#include "Fixture.h"
-#include "OperationsWindow.h"
-#include "RecordingMessages.h"
-#include "DatabaseSession.h"
-#include "TimesheetWindow.h"
-#include "WorkersWindow.h"
+#include "data/DataModule.h"
+#include "entries/EntryDialog.h"
+#include "support/Fixture.h"
+#include "reference/OperationsWindow.h"
+#include "support/RecordingMessages.h"
+#include "support/DatabaseSession.h"
+#include "app/TimesheetWindow.h"
+#include "reference/WorkersWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,7 +72,7 @@ private slots:
     void operationsListDeletesAfterQuestion();
 
 private:
-    void openLists(TForm1 &main, const QDate &day);
+    void openLists(TimesheetWindow &main, const QDate &day);
     int records();
 
     std::unique_ptr<DatabaseSession> m_session;
@@ -100,9 +100,9 @@ void EntryGuiTest::cleanup()
     m_session.reset();
 }
 
-void EntryGuiTest::openLists(TForm1 &main, const QDate &day)
+void EntryGuiTest::openLists(TimesheetWindow &main, const QDate &day)
 {
-    main.setClock([day] { return day; });
+    m_session->clock.day = day;
     main.FormActivate();
 }
 
@@ -113,11 +113,11 @@ int EntryGuiTest::records()
 
 void EntryGuiTest::pickersHandBackWorkerAndPricedOperation()
 {
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     main.selectShift(4);
     main.dayOffBox()->setChecked(true);
-    TForm11 &dialog = *main.entryDialog();
+    EntryDialog &dialog = *main.entryDialog();
     dialog.prepareAdd(main.ShiftQuery(), Monday, {4, true});
 
     // Typing narrows the list, Down moves, Enter chooses.
@@ -182,7 +182,7 @@ void EntryGuiTest::listFiltersArePlainPrefixes_data()
 void EntryGuiTest::listFiltersArePlainPrefixes()
 {
     QFETCH(QString, typed);
-    TForm5 workers(m_session->data);
+    WorkersWindow workers(m_session->data, m_session->services);
     m_session->data.Workers().open();
     workers.filterBox()->setText(typed);
     QStringList shown;
@@ -193,7 +193,7 @@ void EntryGuiTest::listFiltersArePlainPrefixes()
     QCOMPARE(m_session->data.Workers().recordCount(), 4);
 
     // The operations filter ignores a box of blanks.
-    TForm4 operations(m_session->data);
+    OperationsWindow operations(m_session->data, m_session->services);
     m_session->data.Oper().open();
     operations.filterBox()->setText(QStringLiteral("  "));
     QCOMPARE(m_session->data.Oper().recordCount(), 2);
@@ -205,14 +205,14 @@ void EntryGuiTest::listFiltersArePlainPrefixes()
 
 void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
 {
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
-    TForm11 &dialog = *main.entryDialog();
+    EntryDialog &dialog = *main.entryDialog();
     dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
     dialog.workerId = 101;
     dialog.productId = m_product;
     dialog.operationId = m_assembly;
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     // Filled one after the other in the order of the check; each save before the last is refused.
     const QList<std::pair<const char *, QString>> fill{{"Edit1", "Антонова А.А."},
                                                         {"Edit2", "КР-1; Сборка; Готовая продукция"},
@@ -236,9 +236,9 @@ void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
 
 void EntryGuiTest::colourOnlyForPaintOperations()
 {
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
-    TForm11 &dialog = *main.entryDialog();
+    EntryDialog &dialog = *main.entryDialog();
     dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
     const auto pick = [&](int row) {
         onModal([row](QWidget *operations) {
@@ -259,7 +259,7 @@ void EntryGuiTest::colourOnlyForPaintOperations()
     field(&dialog, "Edit1")->setText(QStringLiteral("Антонова А.А."));
     dialog.workerId = 101;
     field(&dialog, "Edit3")->setText(QStringLiteral("4"));
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     dialog.Button1Click();
     QCOMPARE(messages.texts(), QStringList{Required});
     colour->setText(QStringLiteral("7"));
@@ -279,17 +279,17 @@ void EntryGuiTest::colourOnlyForPaintOperations()
 
 void EntryGuiTest::addThroughMainWindowSavesAndEmptiesTheDialog()
 {
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     main.selectShift(2);
-    main.setClock([] { return Today; });
-    RecordingMessages messages;
+    m_session->clock.day = Today;
+    RecordingMessages &messages = m_session->messages;
     onModal([this](QWidget *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Заведение новой позиции"));
         QCOMPARE(dialog->focusWidget(), dialog->findChild<QPushButton *>("Button3"));
         QCOMPARE(dialog->findChild<QDateEdit *>("DTimeP")->date(), Monday);
         QCOMPARE(field(dialog, "Edit6")->text(), QStringLiteral("0"));
-        auto *entry = static_cast<TForm11 *>(dialog);
+        auto *entry = static_cast<EntryDialog *>(dialog);
         field(dialog, "Edit1")->setText(QStringLiteral("Борисов Б.Б."));
         entry->workerId = 102;
         field(dialog, "Edit2")->setText(QStringLiteral("КР-1; Сборка; Готовая продукция"));
@@ -315,11 +315,11 @@ void EntryGuiTest::changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate()
 {
     m_session->plant.record(101, m_product, m_assembly, Monday, 1, QStringLiteral("no"), 4, 1, 24, 0, 8);
     m_session->plant.record(101, m_product, m_assembly, Monday, 1, QStringLiteral("no"), 2, 0, 24, 3, 1);
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     main.selectShift(1);
     main.ShiftQuery().setCurrentIndex(1);
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     QString title;
     QStringList shown;
     onModal([&](QWidget *dialog) {
@@ -328,7 +328,7 @@ void EntryGuiTest::changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate()
             shown << field(dialog, name)->text();
         // Taking the other record's colour makes it a duplicate: refused, input kept.
         field(dialog, "Edit3")->setText(QStringLiteral("9"));
-        static_cast<TForm11 *>(dialog)->Button1Click();
+        static_cast<EntryDialog *>(dialog)->Button1Click();
         QVERIFY(dialog->isVisible());
         QCOMPARE(field(dialog, "Edit3")->text(), QStringLiteral("9"));
         dialog->close();
@@ -344,9 +344,9 @@ void EntryGuiTest::changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate()
 
 void EntryGuiTest::enterSavesEscapeWritesNothing()
 {
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
-    TForm11 &dialog = *main.entryDialog();
+    EntryDialog &dialog = *main.entryDialog();
     const auto fill = [&] {
         dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
         field(&dialog, "Edit1")->setText(QStringLiteral("Антонова А.А."));
@@ -374,10 +374,10 @@ void EntryGuiTest::enterSavesEscapeWritesNothing()
 
 void EntryGuiTest::emptyGridChangeAndDeleteShowNothing()
 {
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     main.selectShift(3);
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     bool opened = false;
     QTimer::singleShot(0, qApp, [&] {
         opened = QApplication::activeModalWidget() != nullptr;
@@ -396,10 +396,10 @@ void EntryGuiTest::deleteAsksFirst()
     m_session->plant.record(101, m_product, m_assembly, Monday, 4, QStringLiteral("no"), 4, 0, 1, 0, 8);
     m_session->db.exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d11, d12) "
                               "values (101, 4, 3, 2024, 8, 5)"));
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     main.selectShift(4);
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     messages.answers = {false, true};
     main.Button3Click();
     QCOMPARE(records(), 1);
@@ -416,11 +416,11 @@ void EntryGuiTest::deleteAsksFirst()
 
 void EntryGuiTest::operationsListDeletesAfterQuestion()
 {
-    TForm1 main(m_session->data);
-    RecordingMessages messages;
+    TimesheetWindow main(m_session->data, m_session->services);
+    RecordingMessages &messages = m_session->messages;
     messages.answers = {false, true};
     onModal([](QWidget *list) {
-        auto *operations = static_cast<TForm4 *>(list);
+        auto *operations = static_cast<OperationsWindow *>(list);
         QCOMPARE(operations->Tag, 0);
         QCOMPARE(list->findChild<QPushButton *>("Button2")->text(), QStringLiteral("Изменить"));
         operations->findChild<QTableView *>("DBGrid1")->selectRow(0);

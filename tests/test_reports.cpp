@@ -1,12 +1,12 @@
 // The report queries, their kind filter, the layouts and the headless PDF against a real PostgreSQL.
-#include "DataModule.h"
-#include "Fixture.h"
-#include "HeadlessReport.h"
-#include "RadioGroup.h"
-#include "ReportLauncher.h"
-#include "ReportLayouts.h"
-#include "ReportOutput.h"
-#include "DatabaseSession.h"
+#include "data/DataModule.h"
+#include "support/Fixture.h"
+#include "reports/HeadlessReport.h"
+#include "ui/RadioGroup.h"
+#include "reports/ReportLauncher.h"
+#include "reports/ReportLayouts.h"
+#include "reports/ReportOutput.h"
+#include "support/DatabaseSession.h"
 
 #include <QDateEdit>
 #include <QProcess>
@@ -18,9 +18,12 @@ namespace {
 const QDate From(2024, 3, 1);
 const QDate To(2024, 4, 1);
 
+// The product summary has no money field: its sum is 0.
 double sumOf(const Dataset &rows, const QString &field)
 {
     double sum = 0;
+    if (rows.fieldIndex(field) < 0)
+        return sum;
     for (int i = 0; i < rows.recordCount(); ++i)
         sum += rows.value(i, field).toDouble();
     return sum;
@@ -172,18 +175,17 @@ void ReportsTest::workersReportLayout()
 
 void ReportsTest::launcherPreviewsChosenKindAndPeriod()
 {
-    TForm18 launcher(m_session->data);
+    ReportLauncher launcher(m_session->data, m_session->services);
     launcher.startPicker()->setDate(From);
     launcher.endPicker()->setDate(To);
     launcher.kindChoice()->setItemIndex(int(ProductKind::Finished));
     QStringList texts;
     report::ReportPreview::ZoomMode zoom = report::ReportPreview::ZoomMode::Fixed;
-    installReportPresenter([&](const report::RenderedReport &pages, report::ReportPreview::ZoomMode mode) {
+    m_session->reports.onPresent = [&](const report::RenderedReport &pages, report::ReportPreview::ZoomMode mode) {
         texts = pageTexts(pages);
         zoom = mode;
-    });
+    };
     launcher.runReport(PeriodReport::WorkersDetail);
-    installReportPresenter({});
     QCOMPARE(zoom, report::ReportPreview::ZoomMode::PageWidth);
     QVERIFY(texts.contains(QStringLiteral("   Детальный отчет по рабочим за период с 01.03.2024 по 01.04.2024")));
     QVERIFY(texts.contains(QStringLiteral("Готовая продукция")));

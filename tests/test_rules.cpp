@@ -1,10 +1,11 @@
 // Rules that need neither a window nor a database.
-#include "BuildStamp.h"
-#include "ConnectionString.h"
-#include "EntryRules.h"
-#include "NamedParameters.h"
-#include "Roles.h"
-#include "TimesheetGrid.h"
+#include "app/BuildStamp.h"
+#include "data/ConnectionString.h"
+#include "entries/EntryRules.h"
+#include "data/NamedParameters.h"
+#include "app/Roles.h"
+#include "app/TimesheetGrid.h"
+#include "data/Domain.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // Start-up against a database that cannot be reached.
-#include "DataModule.h"
-#include "ProgramEnd.h"
-#include "RecordingMessages.h"
-#include "TimesheetWindow.h"
+#include "data/DataModule.h"
+#include "app/ProgramEnd.h"
+#include "support/TestServices.h"
+#include "app/TimesheetWindow.h"
 
 #include <QtTest>
 
@@ -15,9 +15,10 @@ private slots:
 
 void StartupTest::unreachableDatabaseEndsTheProgram()
 {
-    TDataModule6 data;
-    TForm1 main(data);
-    RecordingMessages messages;
+    TestServices outside;
+    RecordingMessages &messages = outside.messages;
+    DataModule data(messages);
+    TimesheetWindow main(data, outside.services);
     QVERIFY(!main.FormCreate({QStringLiteral("plant"), QStringLiteral("/nonexistent-socket-directory")}));
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().title, QStringLiteral("Ошибка!"));

@@ -1,14 +1,14 @@
 // The login and the main timesheet window under the offscreen platform.
-#include "BuildClockStub.h"
-#include "DataModule.h"
-#include "DatasetModel.h"
-#include "Fixture.h"
-#include "LoginWindow.h"
-#include "RadioGroup.h"
-#include "ReportLauncher.h"
-#include "RecordingMessages.h"
-#include "DatabaseSession.h"
-#include "TimesheetWindow.h"
+#include "support/BuildClockStub.h"
+#include "data/DataModule.h"
+#include "ui/DatasetModel.h"
+#include "support/Fixture.h"
+#include "app/LoginWindow.h"
+#include "ui/RadioGroup.h"
+#include "reports/ReportLauncher.h"
+#include "support/RecordingMessages.h"
+#include "support/DatabaseSession.h"
+#include "app/TimesheetWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -79,7 +79,7 @@ private slots:
 
 private:
     void addRecords(const QDate &day, const QStringList &marks);
-    void openLists(TForm1 &main, const QDate &day);
+    void openLists(TimesheetWindow &main, const QDate &day);
 
     std::unique_ptr<DatabaseSession> m_session;
 };
@@ -105,11 +105,11 @@ void TimesheetGuiTest::addRecords(const QDate &day, const QStringList &marks)
     }
 }
 
-void TimesheetGuiTest::openLists(TForm1 &main, const QDate &day)
+void TimesheetGuiTest::openLists(TimesheetWindow &main, const QDate &day)
 {
     for (int shift = 1; shift <= 4; ++shift)
         m_session->data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
-    main.setClock([day] { return day; });
+    m_session->clock.day = day;
     main.FormActivate();
 }
 
@@ -139,10 +139,10 @@ void TimesheetGuiTest::loginDisablesByRole()
     QFETCH(QString, key);
     QFETCH(QStringList, disabled);
     QFETCH(QStringList, launcherDisabled);
-    TForm1 main(m_session->data);
-    main.setClock([] { return Monday; });
-    TForm18 &launcher = *main.reportLauncher();
-    TForm23 login(main);
+    TimesheetWindow main(m_session->data, m_session->services);
+    m_session->clock.day = Monday;
+    ReportLauncher &launcher = *main.reportLauncher();
+    LoginWindow login(main);
     login.keyEdit()->setText(key);
 
     QStringList seen;
@@ -152,13 +152,13 @@ void TimesheetGuiTest::loginDisablesByRole()
         seen = disabledControls(main, MainControls);
         main.close();
     });
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     login.Button1Click();
     QVERIFY(shownModally);
     QCOMPARE(seen, disabled);
     QCOMPARE(disabledControls(launcher, LauncherControls), launcherDisabled);
     QTEST(launcher.kindChoice()->itemIndex(), "kind");
-    QCOMPARE(main.UserRole, key.trimmed());
+    QCOMPARE(main.UserRole, roleForKey(key));
     QCOMPARE(main.CurrentShift, 1);
     QCOMPARE(m_session->data.Smena(4).param(QStringLiteral("ok")).toString(), QStringLiteral("ta"));
     QVERIFY(messages.shown.isEmpty());
@@ -166,10 +166,10 @@ void TimesheetGuiTest::loginDisablesByRole()
 
 void TimesheetGuiTest::wrongKeyIsRefusedAndMayRetry()
 {
-    TForm1 main(m_session->data);
-    main.setClock([] { return Monday; });
-    TForm23 login(main);
-    RecordingMessages messages;
+    TimesheetWindow main(m_session->data, m_session->services);
+    m_session->clock.day = Monday;
+    LoginWindow login(main);
+    RecordingMessages &messages = m_session->messages;
     for (const QString &wrong : {QStringLiteral("Kovrin"), QString()}) {
         login.keyEdit()->setText(wrong);
         login.Button1Click();
@@ -193,9 +193,9 @@ void TimesheetGuiTest::wrongKeyIsRefusedAndMayRetry()
 void TimesheetGuiTest::loginCaptionShowsBuildStamp()
 {
     testBuildStamp = BuildStamp{20211206, 59391};
-    TForm1 main(m_session->data);
-    TForm23 login(main);
-    RecordingMessages messages;
+    TimesheetWindow main(m_session->data, m_session->services);
+    LoginWindow login(main);
+    RecordingMessages &messages = m_session->messages;
     login.FormActivate();
     QCOMPARE(login.windowTitle(), QStringLiteral("Авторизация (build: 20211206.59391)"));
     QVERIFY(messages.shown.isEmpty());
@@ -206,9 +206,9 @@ void TimesheetGuiTest::loginCaptionShowsBuildStamp()
 void TimesheetGuiTest::doubleClickTogglesConfirmation()
 {
     addRecords(Monday, {QStringLiteral("no"), QStringLiteral("да")});
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
-    main.UserRole = QStringLiteral("6184");
+    main.UserRole = Role::Administrator;
     main.CurrentShift = 1;
     const auto markOf = [this](int row) {
         const int id = m_session->data.Smena(1).value(row, QStringLiteral("id")).toInt();
@@ -231,15 +231,15 @@ void TimesheetGuiTest::doubleClickTogglesConfirmation()
 void TimesheetGuiTest::doubleClickDoesNothingForForemanOrEmptyList()
 {
     addRecords(Monday, {QStringLiteral("no")});
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
-    main.UserRole = QStringLiteral("dravelo");
+    main.UserRole = Role::Foreman;
     main.CurrentShift = 1;
     main.DBGrid2DblClick();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("no"));
 
     // Shift 2 has no records; shift 0 counts as shift 1.
-    main.UserRole = QStringLiteral("vimro");
+    main.UserRole = Role::Warehouse;
     main.CurrentShift = 2;
     main.DBGrid2DblClick();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("no"));
@@ -251,7 +251,7 @@ void TimesheetGuiTest::doubleClickDoesNothingForForemanOrEmptyList()
 
 void TimesheetGuiTest::dayOffFollowsWeekday()
 {
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Saturday);
     QCOMPARE(main.dateEdit()->date(), Saturday);
     QVERIFY(main.dayOffBox()->isChecked());
@@ -276,7 +276,7 @@ void TimesheetGuiTest::dayOffFollowsWeekday()
 void TimesheetGuiTest::confirmationColumnColours()
 {
     addRecords(Monday, {QStringLiteral("no"), QStringLiteral("ok"), QStringLiteral("да")});
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     main.selectShift(1);
     DatasetModel *model = main.gridModel();
@@ -299,10 +299,10 @@ void TimesheetGuiTest::confirmationColumnColours()
 
 void TimesheetGuiTest::reportLauncherOpensOnPreviousMonth()
 {
-    TForm1 main(m_session->data);
-    TForm18 &launcher = *main.reportLauncher();
+    TimesheetWindow main(m_session->data, m_session->services);
+    ReportLauncher &launcher = *main.reportLauncher();
     openLists(main, QDate(2025, 1, 15));
-    RecordingMessages messages;
+    RecordingMessages &messages = m_session->messages;
     QDate from;
     QDate to;
     QTimer::singleShot(0, &launcher, [&] {
@@ -319,7 +319,7 @@ void TimesheetGuiTest::reportLauncherOpensOnPreviousMonth()
 
 void TimesheetGuiTest::shiftButtonsRebindGrid()
 {
-    TForm1 main(m_session->data);
+    TimesheetWindow main(m_session->data, m_session->services);
     auto *overtime = main.findChild<QRadioButton *>(QStringLiteral("RadioButton4"));
     auto *first = main.findChild<QRadioButton *>(QStringLiteral("RadioButton1"));
     QVERIFY(shownBold(first));

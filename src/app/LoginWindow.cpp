@@ -1,12 +1,13 @@
-#include "LoginWindow.h"
+#include "app/LoginWindow.h"
 
-#include "DataModule.h"
-#include "ErrorDisplay.h"
-#include "Messages.h"
-#include "ProgramEnd.h"
-#include "RadioGroup.h"
-#include "ReportLauncher.h"
-#include "TimesheetWindow.h"
+#include "data/DataModule.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/Services.h"
+#include "data/Messages.h"
+#include "app/ProgramEnd.h"
+#include "ui/RadioGroup.h"
+#include "reports/ReportLauncher.h"
+#include "app/TimesheetWindow.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -50,9 +51,9 @@ void disableByName(QObject &window, const QString &name)
 
 } // namespace
 
-void applyRole(Role role, TForm1 &main)
+void applyRole(Role role, TimesheetWindow &main)
 {
-    TForm18 *launcher = main.reportLauncher();
+    ReportLauncher *launcher = main.reportLauncher();
     for (const Restriction &restriction : restrictions()) {
         if (restriction.role != role)
             continue;
@@ -68,7 +69,7 @@ void applyRole(Role role, TForm1 &main)
     }
 }
 
-TForm23::TForm23(TForm1 &main, QWidget *parent) : QDialog(parent), m_main(main)
+LoginWindow::LoginWindow(TimesheetWindow &main, QWidget *parent) : QDialog(parent), m_main(main)
 {
     setObjectName(QStringLiteral("TForm23"));
     setWindowTitle(QStringLiteral("Авторизация"));
@@ -85,7 +86,7 @@ TForm23::TForm23(TForm1 &main, QWidget *parent) : QDialog(parent), m_main(main)
     auto *enter = new QPushButton(QStringLiteral("Вход"), this);
     enter->setObjectName(QStringLiteral("Button1"));
     enter->setDefault(true);
-    connect(enter, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button1Click(); }); });
+    connect(enter, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_main.services().messages, [this] { Button1Click(); }); });
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
     cancel->setObjectName(QStringLiteral("Button2"));
     cancel->setAutoDefault(false);
@@ -109,29 +110,29 @@ TForm23::TForm23(TForm1 &main, QWidget *parent) : QDialog(parent), m_main(main)
     connect(m_exitTimer, &QTimer::timeout, this, &requestProgramEnd);
 }
 
-void TForm23::FormActivate()
+void LoginWindow::FormActivate()
 {
-    reportingDatabaseErrors([this] { m_main.CheckVersion(); });
+    reportingDatabaseErrors(m_main.services().messages, [this] { m_main.CheckVersion(); });
     setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(m_main.Build.date).arg(m_main.Build.time));
 }
 
-void TForm23::Button1Click()
+void LoginWindow::Button1Click()
 {
     m_main.CurrentShift = 1;
-    m_main.UserRole = trimmedKey(m_key->text());
-    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+    for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
         m_main.data().Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
 
     const Role role = roleForKey(m_key->text());
+    m_main.UserRole = role;
     if (role == Role::Unknown) {
-        Messages::current().error(QStringLiteral("Ошибка"), QStringLiteral("Введены неверные данные."));
+        m_main.services().messages.error(QStringLiteral("Ошибка"), QStringLiteral("Введены неверные данные."));
         return;
     }
     applyRole(role, m_main);
     handOver();
 }
 
-void TForm23::handOver()
+void LoginWindow::handOver()
 {
     hide();
     m_main.exec();

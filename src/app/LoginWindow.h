@@ -1,19 +1,19 @@
 #pragma once
 
-#include "Roles.h"
+#include "app/Roles.h"
 
 #include <QDialog>
 
 class QLineEdit;
 class QTimer;
-class TForm1;
+class TimesheetWindow;
 
 // The login window "Авторизация": the typed key decides the role.
-class TForm23 : public QDialog
+class LoginWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm23(TForm1 &main, QWidget *parent = nullptr);
+    explicit LoginWindow(TimesheetWindow &main, QWidget *parent = nullptr);
 
     // Runs the version gate and shows the build stamp in the caption.
     void FormActivate();
@@ -26,10 +26,10 @@ public:
 private:
     void handOver();
 
-    TForm1 &m_main;
+    TimesheetWindow &m_main;
     QLineEdit *m_key = nullptr;
     QTimer *m_exitTimer = nullptr;
 };
 
 // Disables what a role may not use in the windows that exist.
-void applyRole(Role role, TForm1 &main);
+void applyRole(Role role, TimesheetWindow &main);

@@ -1,4 +1,4 @@
-#include "Roles.h"
+#include "app/Roles.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ Role roleForKey(const QString &typed)
     const QString key = trimmedKey(typed);
     if (key == QLatin1String("kovrin"))
         return Role::Accountant;
-    if (key == QLatin1String(ForemanKey))
+    if (key == QLatin1String("dravelo"))
         return Role::Foreman;
     if (key == QLatin1String("vimro"))
         return Role::Warehouse;

@@ -5,8 +5,6 @@
 // Who logged in; decided by the typed key alone.
 enum class Role { Unknown, Accountant, Foreman, Warehouse, Administrator };
 
-inline constexpr const char *ForemanKey = "dravelo";
-
 // The key as the login uses it: blanks and control characters at both ends removed.
 QString trimmedKey(const QString &typed);
 

@@ -1,18 +1,10 @@
-#include "TimesheetGrid.h"
+#include "app/TimesheetGrid.h"
+
+#include "data/Domain.h"
 
 #include <QDateTime>
 #include <QFont>
 #include <QLocale>
-
-bool isConfirmed(const QString &mark)
-{
-    return mark == QLatin1String("ok") || mark == QStringLiteral("да");
-}
-
-QString toggledMark(const QString &mark)
-{
-    return isConfirmed(mark) ? QStringLiteral("no") : QStringLiteral("ok");
-}
 
 QColor confirmationColor(const QString &mark)
 {

@@ -1,20 +1,24 @@
-#include "TimesheetWindow.h"
+#include "app/TimesheetWindow.h"
 
-#include "ConnectionString.h"
-#include "DataModule.h"
-#include "DatabaseError.h"
-#include "EntryDialog.h"
-#include "EntryStore.h"
-#include "ErrorDisplay.h"
-#include "LoginWindow.h"
-#include "Messages.h"
-#include "OperationsWindow.h"
-#include "ProgramEnd.h"
-#include "ReportLauncher.h"
-#include "Roles.h"
-#include "TimesheetGrid.h"
-#include "VersionGate.h"
-#include "WorkersWindow.h"
+#include "data/ConnectionString.h"
+#include "data/Clock.h"
+#include "data/DataModule.h"
+#include "data/Domain.h"
+#include "data/DatabaseError.h"
+#include "entries/EntryDialog.h"
+#include "entries/EntryStore.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/BusyCursor.h"
+#include "ui/Services.h"
+#include "app/LoginWindow.h"
+#include "data/Messages.h"
+#include "reference/OperationsWindow.h"
+#include "app/ProgramEnd.h"
+#include "reports/ReportLauncher.h"
+#include "app/Roles.h"
+#include "app/TimesheetGrid.h"
+#include "app/VersionGate.h"
+#include "reference/WorkersWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +38,6 @@
 namespace {
 
 constexpr int VersionCheckInterval = 30000;
-const char *const UpdtOkSql = "update accounts_dep.smena set ok=:ok where id=:id";
 
 bool isWeekend(const QDate &day)
 {
@@ -48,34 +51,21 @@ void markControl(QWidget *control, bool marked, const QColor &markColor)
                                   : QString());
 }
 
-// A handler that shows the database errors it does not handle itself.
-auto reporting(TForm1 *window, void (TForm1::*handler)())
-{
-    return [window, handler] { reportingDatabaseErrors([window, handler] { (window->*handler)(); }); };
-}
-
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 } // namespace
 
-TForm1::TForm1(TDataModule6 &data, QWidget *parent) : QDialog(parent), m_data(data)
+TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *parent)
+    : QDialog(parent), m_data(data), m_services(services)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Табель"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     new QVBoxLayout(this);
-    m_workersList = new TForm5(m_data, this);
-    m_operationsList = new TForm4(m_data, this);
-    m_entry = new TForm11(m_data, *m_workersList, *m_operationsList, this);
-    m_reportLauncher = new TForm18(m_data, this);
+    m_workersList = new WorkersWindow(m_data, m_services, this);
+    m_operationsList = new OperationsWindow(m_data, m_services, this);
+    m_entry = new EntryDialog(m_data, m_services, *m_workersList, *m_operationsList, this);
+    m_reportLauncher = new ReportLauncher(m_data, m_services, this);
     buildMenu();
     buildTopRow();
     buildGrid();
@@ -88,13 +78,13 @@ TForm1::TForm1(TDataModule6 &data, QWidget *parent) : QDialog(parent), m_data(da
     m_versionTimer = new QTimer(this);
     m_versionTimer->setObjectName(QStringLiteral("Timer1"));
     m_versionTimer->setInterval(VersionCheckInterval);
-    connect(m_versionTimer, &QTimer::timeout, this, [this] { reportingDatabaseErrors([this] { CheckVersion(); }); });
+    connect(m_versionTimer, &QTimer::timeout, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { CheckVersion(); }); });
     m_versionTimer->start();
 }
 
-TForm1::~TForm1() = default;
+TimesheetWindow::~TimesheetWindow() = default;
 
-void TForm1::buildMenu()
+void TimesheetWindow::buildMenu()
 {
     auto *bar = new QMenuBar(this);
     layout()->setMenuBar(bar);
@@ -108,11 +98,11 @@ void TForm1::buildMenu()
         return item;
     };
     QAction *workers = addItem(references, "N1", QStringLiteral("Рабочие"), false);
-    connect(workers, &QAction::triggered, this, reporting(this, &TForm1::N1Click));
+    connect(workers, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N1Click));
     addItem(references, "N3", QStringLiteral("Изделия"), false);
     addItem(references, "N6", QStringLiteral("Операции"), true);
     QAction *operations = addItem(references, "N4", QStringLiteral("Цены"), true);
-    connect(operations, &QAction::triggered, this, reporting(this, &TForm1::N4Click));
+    connect(operations, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N4Click));
     addItem(references, "N8", QStringLiteral("Внеурочное"), true);
 
     QAction *hours = bar->addAction(QStringLiteral("Табель по времени"));
@@ -121,7 +111,7 @@ void TForm1::buildMenu()
     QMenu *reports = bar->addMenu(QStringLiteral("Отчеты"));
     reports->menuAction()->setObjectName(QStringLiteral("N7"));
     QAction *launcher = addItem(reports, "N10", QStringLiteral("Сводные отчеты"), true);
-    connect(launcher, &QAction::triggered, this, &TForm1::N10Click);
+    connect(launcher, &QAction::triggered, this, &TimesheetWindow::N10Click);
 
     QAction *quit = bar->addAction(QStringLiteral("Выход"));
     quit->setObjectName(QStringLiteral("N5"));
@@ -132,7 +122,7 @@ void TForm1::buildMenu()
     import->setVisible(false);
 }
 
-void TForm1::buildTopRow()
+void TimesheetWindow::buildTopRow()
 {
     auto *row = new QHBoxLayout;
     const QStringList captions{QStringLiteral("Смена №1"), QStringLiteral("Смена №2"), QStringLiteral("Смена №3"),
@@ -158,23 +148,23 @@ void TForm1::buildTopRow()
     m_dateT->installEventFilter(this);
     // A day picked in the calendar takes effect when the drop-down closes.
     connect(m_dateT->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
-        QTimer::singleShot(0, this, [this] { reportingDatabaseErrors([this] { DateTChange(); }); });
+        QTimer::singleShot(0, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { DateTChange(); }); });
     });
     connect(m_dateT->calendarWidget(), &QCalendarWidget::activated, this, [this] {
-        QTimer::singleShot(0, this, [this] { reportingDatabaseErrors([this] { DateTChange(); }); });
+        QTimer::singleShot(0, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { DateTChange(); }); });
     });
     row->addWidget(m_dateT);
 
     m_dayOff = new QCheckBox(QStringLiteral("Выходной"), this);
     m_dayOff->setObjectName(QStringLiteral("CBox1"));
-    connect(m_dayOff, &QCheckBox::toggled, this, &TForm1::CBox1Click);
+    connect(m_dayOff, &QCheckBox::toggled, this, &TimesheetWindow::CBox1Click);
     row->addWidget(m_dayOff);
     row->addStretch();
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
     CBox1Click();
 }
 
-void TForm1::buildGrid()
+void TimesheetWindow::buildGrid()
 {
     m_model = new DatasetModel(timesheetColumns(), this);
     m_grid = new QTableView(this);
@@ -203,7 +193,7 @@ void TForm1::buildGrid()
             m_grid->setColumnWidth(i, columns.at(i).width);
         m_grid->setColumnHidden(i, columns.at(i).hidden);
     }
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { reportingDatabaseErrors([this] { DBGrid2DblClick(); }); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { DBGrid2DblClick(); }); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (Dataset *list = m_model->dataset())
             showCurrentRow(*list);
@@ -211,7 +201,7 @@ void TForm1::buildGrid()
     static_cast<QVBoxLayout *>(layout())->addWidget(m_grid, 1);
 }
 
-void TForm1::buildButtons()
+void TimesheetWindow::buildButtons()
 {
     auto *row = new QHBoxLayout;
     const auto addButton = [this, row](const char *name, const QString &caption) {
@@ -222,25 +212,25 @@ void TForm1::buildButtons()
         row->addWidget(button);
         return button;
     };
-    connect(addButton("Button1", QStringLiteral("Добавить")), &QPushButton::clicked, this, reporting(this, &TForm1::Button1Click));
-    connect(addButton("Button2", QStringLiteral("Изменить")), &QPushButton::clicked, this, reporting(this, &TForm1::Button2Click));
-    connect(addButton("Button3", QStringLiteral("Удалить")), &QPushButton::clicked, this, reporting(this, &TForm1::Button3Click));
+    connect(addButton("Button1", QStringLiteral("Добавить")), &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::Button1Click));
+    connect(addButton("Button2", QStringLiteral("Изменить")), &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::Button2Click));
+    connect(addButton("Button3", QStringLiteral("Удалить")), &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::Button3Click));
     row->addStretch();
     QPushButton *refresh = addButton("Button8", QStringLiteral("Обновить"));
-    connect(refresh, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button8Click(); }); });
+    connect(refresh, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button8Click(); }); });
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
     connect(quit, &QPushButton::clicked, this, &QDialog::close);
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
 }
 
-bool TForm1::FormCreate(const QStringList &arguments)
+bool TimesheetWindow::FormCreate(const QStringList &arguments)
 {
     const QString database = arguments.value(0);
     const QString server = arguments.value(1);
     try {
         m_data.disconnect();
         m_data.connectTo(connectionString(database, server));
-        m_login = std::make_unique<TForm23>(*this);
+        m_login = std::make_unique<LoginWindow>(*this);
         // Closing the login window, by "Отмена", Escape, the title bar or after the hand-over,
         // ends the program.
         connect(m_login.get(), &QDialog::finished, this, &requestProgramEnd);
@@ -248,50 +238,50 @@ bool TForm1::FormCreate(const QStringList &arguments)
         m_login->FormActivate();
         return true;
     } catch (const DatabaseError &) {
-        Messages::current().error(QStringLiteral("Ошибка!"), QStringLiteral("Подключение к БД отсутсвует!!!"));
+        m_services.messages.error(QStringLiteral("Ошибка!"), QStringLiteral("Подключение к БД отсутсвует!!!"));
         requestProgramEnd();
         close();
         return false;
     }
 }
 
-void TForm1::CheckVersion()
+void TimesheetWindow::CheckVersion()
 {
     Build = programBuildStamp();
     if (!raiseStampAndCheckOutdated(m_data, Build))
         return;
     if (m_login)
         m_login->exitTimer()->start();
-    Messages::current().error(QStringLiteral("Ошибка"),
+    m_services.messages.error(QStringLiteral("Ошибка"),
                               QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
     requestProgramEnd();
 }
 
-void TForm1::loadShiftLists()
+void TimesheetWindow::loadShiftLists()
 {
-    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+    for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
         m_data.Smena(shift).setParam(QStringLiteral("data"), m_dateT->date());
     reopenShiftLists();
 }
 
-void TForm1::reopenShiftLists()
+void TimesheetWindow::reopenShiftLists()
 {
-    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+    for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
         m_data.Smena(shift).close();
-    for (int shift = 1; shift <= TDataModule6::ShiftCount; ++shift)
+    for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
         m_data.Smena(shift).open();
 }
 
-void TForm1::FormActivate()
+void TimesheetWindow::FormActivate()
 {
-    const QDate today = m_today();
+    const QDate today = m_services.clock.today();
     m_dateT->setDate(today);
     if (isWeekend(today))
         m_dayOff->setChecked(true);
     loadShiftLists();
 }
 
-void TForm1::DateTChange()
+void TimesheetWindow::DateTChange()
 {
     {
         BusyCursor busy;
@@ -301,12 +291,12 @@ void TForm1::DateTChange()
     m_grid->setFocus();
 }
 
-void TForm1::CBox1Click()
+void TimesheetWindow::CBox1Click()
 {
     markControl(m_dayOff, m_dayOff->isChecked(), QColor(255, 0, 0));
 }
 
-void TForm1::selectShift(int shift)
+void TimesheetWindow::selectShift(int shift)
 {
     m_model->setDataset(&m_data.Smena(shift));
     for (int i = 0; i < 4; ++i)
@@ -315,64 +305,63 @@ void TForm1::selectShift(int shift)
     showCurrentRow(m_data.Smena(shift));
 }
 
-void TForm1::showCurrentRow(Dataset &list)
+void TimesheetWindow::showCurrentRow(Dataset &list)
 {
     if (m_model->dataset() == &list && list.currentIndex() >= 0)
         m_grid->selectRow(list.currentIndex());
 }
 
-void TForm1::followGridRow(int row)
+void TimesheetWindow::followGridRow(int row)
 {
     if (Dataset *list = m_model->dataset())
         list->setCurrentIndex(row);
 }
 
-void TForm1::Button8Click()
+void TimesheetWindow::Button8Click()
 {
     BusyCursor busy;
     reopenShiftLists();
 }
 
-Dataset &TForm1::ShiftQuery()
+Dataset &TimesheetWindow::ShiftQuery()
 {
     return m_data.Smena(CurrentShift);
 }
 
-void TForm1::DBGrid2DblClick()
+void TimesheetWindow::DBGrid2DblClick()
 {
-    if (UserRole == QLatin1String(ForemanKey))
+    if (UserRole == Role::Foreman)
         return;
     Dataset &list = ShiftQuery();
     if (list.isEmpty() || list.currentIndex() < 0)
         return;
     const int current = list.currentIndex();
-    m_data.execute(QString::fromLatin1(UpdtOkSql),
-                   {{QStringLiteral("ok"), toggledMark(list.value(QStringLiteral("ok")).toString())},
-                    {QStringLiteral("id"), list.value(QStringLiteral("id")).toInt()}});
+    setConfirmation(m_data, list.value(QStringLiteral("id")).toInt(),
+                    toggledMark(list.value(QStringLiteral("ok")).toString()));
     list.reopen();
     list.setCurrentIndex(current);
     showCurrentRow(list);
 }
 
-int TForm1::shownShift() const
+int TimesheetWindow::shownShift() const
 {
-    return CurrentShift >= 1 && CurrentShift <= TDataModule6::ShiftCount ? CurrentShift : 1;
+    return CurrentShift >= 1 && CurrentShift <= DataModule::ShiftCount ? CurrentShift : 1;
 }
 
-void TForm1::showChild(QDialog &child)
+void TimesheetWindow::showChild(QDialog &child)
 {
     child.exec();
     if (!programEndRequested())
-        reportingDatabaseErrors([this] { FormActivate(); });
+        reportingDatabaseErrors(m_services.messages, [this] { FormActivate(); });
 }
 
-void TForm1::Button1Click()
+void TimesheetWindow::Button1Click()
 {
     m_entry->prepareAdd(ShiftQuery(), m_dateT->date(), {shownShift(), m_dayOff->isChecked()});
     showChild(*m_entry);
 }
 
-void TForm1::Button2Click()
+void TimesheetWindow::Button2Click()
 {
     Dataset &list = ShiftQuery();
     if (!m_entry->prepareChange(list, {shownShift(), m_dayOff->isChecked()}))
@@ -385,51 +374,51 @@ void TForm1::Button2Click()
     }
 }
 
-void TForm1::Button3Click()
+void TimesheetWindow::Button3Click()
 {
     Dataset &list = ShiftQuery();
     if (list.isEmpty() || list.currentIndex() < 0 || list.value(QStringLiteral("id")).toString().isEmpty())
         return;
-    if (!Messages::current().question(QStringLiteral("Удаление"), QStringLiteral("Удалить позицию из списка?")))
+    if (!m_services.messages.question(QStringLiteral("Удаление"), QStringLiteral("Удалить позицию из списка?")))
         return;
     deleteEntry(m_data, list.value(QStringLiteral("id")).toInt(),
                 {list.value(QStringLiteral("w_id")).toInt(), shownShift(), m_dateT->date()});
     list.reopen();
 }
 
-void TForm1::N1Click()
+void TimesheetWindow::N1Click()
 {
     m_workersList->openList();
     showChild(*m_workersList);
     m_workersList->closeList();
 }
 
-void TForm1::N4Click()
+void TimesheetWindow::N4Click()
 {
     m_operationsList->openList();
     showChild(*m_operationsList);
     m_operationsList->closeList();
 }
 
-void TForm1::N10Click()
+void TimesheetWindow::N10Click()
 {
-    m_reportLauncher->presetPeriod(m_today());
+    m_reportLauncher->presetPeriod(m_services.clock.today());
     showChild(*m_reportLauncher);
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void TimesheetWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        reportingDatabaseErrors([this] { FormActivate(); });
+        reportingDatabaseErrors(m_services.messages, [this] { FormActivate(); });
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool TimesheetWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_dateT && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            reportingDatabaseErrors([this] { DateTChange(); });
+            reportingDatabaseErrors(m_services.messages, [this] { DateTChange(); });
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "BuildStamp.h"
+#include "app/BuildStamp.h"
+#include "app/Roles.h"
 
 #include <QDate>
 #include <QDialog>
@@ -17,21 +18,22 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QTimer;
-class TDataModule6;
-class TForm11;
-class TForm18;
-class TForm23;
-class TForm4;
-class TForm5;
+class DataModule;
+struct Services;
+class EntryDialog;
+class ReportLauncher;
+class LoginWindow;
+class OperationsWindow;
+class WorkersWindow;
 
 // The main timesheet window "Табель": the records of one day and shift, confirmation,
 // and the way into every other window.
-class TForm1 : public QDialog
+class TimesheetWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm1(TDataModule6 &data, QWidget *parent = nullptr);
-    ~TForm1() override;
+    TimesheetWindow(DataModule &data, Services &services, QWidget *parent = nullptr);
+    ~TimesheetWindow() override;
 
     // Connects to the database named by the command line and opens the login window.
     // On failure tells the user, asks the program to end and returns false.
@@ -57,27 +59,25 @@ public:
     void selectShift(int shift);
 
     int CurrentShift = 0;
-    QString UserRole;
+    Role UserRole = Role::Unknown;
     BuildStamp Build;
 
-    TDataModule6 &data() { return m_data; }
-    TForm23 *login() const { return m_login.get(); }
+    DataModule &data() { return m_data; }
+    Services &services() { return m_services; }
+    LoginWindow *login() const { return m_login.get(); }
     QDateEdit *dateEdit() const { return m_dateT; }
     QCheckBox *dayOffBox() const { return m_dayOff; }
     QTableView *grid() const { return m_grid; }
     DatasetModel *gridModel() const { return m_model; }
     QTimer *versionTimer() const { return m_versionTimer; }
-    TForm11 *entryDialog() const { return m_entry; }
-    TForm5 *workersList() const { return m_workersList; }
-    TForm4 *operationsList() const { return m_operationsList; }
+    EntryDialog *entryDialog() const { return m_entry; }
+    WorkersWindow *workersList() const { return m_workersList; }
+    OperationsWindow *operationsList() const { return m_operationsList; }
 
-    TForm18 *reportLauncher() const { return m_reportLauncher; }
+    ReportLauncher *reportLauncher() const { return m_reportLauncher; }
 
     // "Сводные отчеты": the launcher opens on the previous calendar month.
     void N10Click();
-
-    // Today's date; tests pin it.
-    void setClock(std::function<QDate()> today) { m_today = std::move(today); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -98,17 +98,17 @@ private:
     void showChild(QDialog &child);
     int shownShift() const;
 
-    TDataModule6 &m_data;
-    std::unique_ptr<TForm23> m_login;
-    TForm18 *m_reportLauncher = nullptr;
+    DataModule &m_data;
+    Services &m_services;
+    std::unique_ptr<LoginWindow> m_login;
+    ReportLauncher *m_reportLauncher = nullptr;
     std::array<QRadioButton *, 4> m_shiftButtons{};
     QDateEdit *m_dateT = nullptr;
     QCheckBox *m_dayOff = nullptr;
     QTableView *m_grid = nullptr;
     DatasetModel *m_model = nullptr;
     QTimer *m_versionTimer = nullptr;
-    TForm5 *m_workersList = nullptr;
-    TForm4 *m_operationsList = nullptr;
-    TForm11 *m_entry = nullptr;
-    std::function<QDate()> m_today = &QDate::currentDate;
+    WorkersWindow *m_workersList = nullptr;
+    OperationsWindow *m_operationsList = nullptr;
+    EntryDialog *m_entry = nullptr;
 };

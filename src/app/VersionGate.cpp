@@ -1,6 +1,6 @@
-#include "VersionGate.h"
+#include "app/VersionGate.h"
 
-#include "DataModule.h"
+#include "data/DataModule.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ const char *const NewerSql =
 
 } // namespace
 
-bool raiseStampAndCheckOutdated(TDataModule6 &data, const BuildStamp &build)
+bool raiseStampAndCheckOutdated(DataModule &data, const BuildStamp &build)
 {
     const QVariantMap stamp{{QStringLiteral("d"), build.date}, {QStringLiteral("t"), build.time}};
     data.count(QString::fromUtf8(RaiseSql), stamp);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BuildStamp.h"
+#include "app/BuildStamp.h"
 
-class TDataModule6;
+class DataModule;
 
 // Records a build in accounts_dep.ver and tells whether a newer one has run there.
 // The stored stamp is only ever raised, by one statement, so builds starting together
 // on several workstations cannot lower it; an empty table gets its one row.
 // Returns true when the database holds a newer stamp than `build`.
-bool raiseStampAndCheckOutdated(TDataModule6 &data, const BuildStamp &build);
+bool raiseStampAndCheckOutdated(DataModule &data, const BuildStamp &build);

@@ -1,13 +1,15 @@
-#include "DataModule.h"
-#include "HeadlessReport.h"
-#include "ProgramEnd.h"
-#include "TimesheetWindow.h"
+#include "data/DataModule.h"
+#include "data/Clock.h"
+#include "reports/ReportPresenter.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Services.h"
+#include "app/ProgramEnd.h"
+#include "app/TimesheetWindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
-#include <QTextStream>
 #include <QTranslator>
 
 namespace {
@@ -25,21 +27,17 @@ void useRussian(QApplication &app)
 
 int main(int argc, char *argv[])
 {
-    // Reports from the command line need no screen.
-    const bool headless = argc > 1 && qstrcmp(argv[1], "report") == 0;
-    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (headless) {
-        QTextStream errors(stderr);
-        return runHeadlessReport(QApplication::arguments().mid(2), errors);
-    }
     QApplication::setApplicationName(QStringLiteral("piecework"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     useRussian(app);
 
-    TDataModule6 data;
-    TForm1 main(data);
+    MessageBoxes messages;
+    SystemClock clock;
+    PreviewPresenter reports;
+    Services services{messages, clock, reports};
+    DataModule data(messages);
+    TimesheetWindow main(data, services);
     const QStringList arguments = QApplication::arguments().mid(1);
     if (!main.FormCreate(arguments) || programEndRequested())
         return 0;

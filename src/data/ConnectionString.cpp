@@ -1,4 +1,4 @@
-#include "ConnectionString.h"
+#include "data/ConnectionString.h"
 
 QString connectionString(const QString &database, const QString &server)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "Dataset.h"
+#include "data/Dataset.h"
+
+class Connection;
+class Messages;
 
 #include <QObject>
 #include <QVariantMap>
@@ -8,7 +11,7 @@
 #include <memory>
 
 // The program's one connection and the datasets every window shares.
-class TDataModule6 : public QObject
+class DataModule : public QObject
 {
     Q_OBJECT
 public:
@@ -16,16 +19,20 @@ public:
     static constexpr int ShiftCount = 4;       // shifts 1 to 3 and overtime
     static constexpr int HoursListCount = 3;   // overtime keeps no hours list
 
-    explicit TDataModule6(QObject *parent = nullptr);
-    // A module on a connection of another name; tests and the benchmark run several side by side.
-    TDataModule6(const QString &connectionName, QObject *parent);
-    ~TDataModule6() override;
+    // `messages` shows CheckCount's message. Tests and the benchmark run several modules side
+    // by side under other connection names.
+    explicit DataModule(Messages &messages, const QString &connectionName = QString::fromLatin1(ConnectionName),
+                        QObject *parent = nullptr);
+    ~DataModule() override;
 
-    // Connects ADO_DB with an ODBC connection string; throws DatabaseError on failure.
+    // Connects with an ODBC connection string; throws DatabaseError on failure.
     void connectTo(const QString &connectionString);
+    // Closes the connection and every statement prepared on it.
     void disconnect();
     bool isConnected() const;
     QString connectionName() const { return m_connectionName; }
+    // The open connection; throws DatabaseError when there is none.
+    Connection &connection();
 
     Dataset &Workers() { return *m_workers; }
     Dataset &Izdel() { return *m_izdel; }
@@ -46,29 +53,31 @@ public:
     // Runs a count statement returning one row with a column "cnt". Above 0 it shows the
     // message under "Ошибка" and returns true.
     bool CheckCount(const QString &statement, const QVariantMap &params, const QString &message);
-    // The same count on Control without any message, for callers that report later.
+    // The same count without any message, for callers that report later.
     int count(const QString &statement, const QVariantMap &params);
+    // The first column of the first row of a query; null when it returns no row.
+    QVariant scalar(const QString &statement, const QVariantMap &params = {});
 
-    // A query of one window's own on ADO_DB, such as a report's.
+    // A query of one window's own on this module's connection, such as a report's.
     std::unique_ptr<Dataset> newQuery(const QString &name);
 
     // Runs one statement without keeping its result; for statements outside the shared set.
     int execute(const QString &sql, const QVariantMap &params = {});
 
-    // Transactions on ADO_DB; every statement outside one takes effect by itself.
-    void beginTransaction();
-    void commit();
-    void rollback();
-
 private:
+    // Runs a query on Control and reads one value of its first row: `field`, or the first column.
+    QVariant readControl(const QString &statement, const QVariantMap &params, const QString &field);
+
+    Messages &m_messages;
     QString m_connectionName;
+    std::unique_ptr<Connection> m_connection;
     Dataset *m_workers;
     Dataset *m_izdel;
     Dataset *m_oper;
     Dataset *m_vidOper;
     std::array<Dataset *, ShiftCount> m_smena;
     std::array<Dataset *, HoursListCount> m_hTabel;
-    Dataset *m_control;
+    Dataset *m_control;  // runs CheckCount's and scalar()'s queries
     std::unique_ptr<Command> m_operIns;
     std::unique_ptr<Command> m_operEd;
     std::unique_ptr<Command> m_operDel;

@@ -1,11 +1,12 @@
-#include "Dataset.h"
+#include "data/Dataset.h"
 
-#include "OdbcStatement.h"
+#include "data/DatabaseError.h"
+#include "data/OdbcStatement.h"
 
 #include <algorithm>
 
-Dataset::Dataset(const QString &name, const QString &connectionName, QObject *parent)
-    : QObject(parent), Statement(name, connectionName)
+Dataset::Dataset(const QString &name, DataModule &module, QObject *parent)
+    : QObject(parent), Statement(name, module)
 {
     setObjectName(name);
 }
@@ -57,12 +58,29 @@ int Dataset::fieldIndex(const QString &field) const
     return -1;
 }
 
-QVariant Dataset::value(int index, const QString &field) const
+int Dataset::requiredField(const QString &field) const
 {
     const int column = fieldIndex(field);
-    if (index < 0 || index >= recordCount() || column < 0)
+    if (column < 0)
+        throw DatabaseError(QStringLiteral("%1: нет поля «%2»").arg(name(), field));
+    return column;
+}
+
+QVariant Dataset::value(int index, const QString &field) const
+{
+    if (!m_open)
+        return {};
+    const int column = requiredField(field);
+    if (index < 0 || index >= recordCount())
         return {};
     return row(index).at(column);
+}
+
+QVariant Dataset::firstValue() const
+{
+    if (m_visible.isEmpty() || m_fields.isEmpty())
+        return {};
+    return row(0).at(0);
 }
 
 void Dataset::setCurrentIndex(int index)

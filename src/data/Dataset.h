@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Statement.h"
+#include "data/Statement.h"
 
 #include <QObject>
 #include <QStringList>
@@ -16,7 +16,7 @@ public:
     using Row = QVector<QVariant>;
     using RowFilter = std::function<bool(const Dataset &, const Row &)>;
 
-    Dataset(const QString &name, const QString &connectionName, QObject *parent = nullptr);
+    Dataset(const QString &name, DataModule &module, QObject *parent = nullptr);
 
     // Runs the statement with the current parameters; a failure leaves the dataset closed.
     void open();
@@ -28,6 +28,9 @@ public:
     QStringList fieldNames() const { return m_fields; }
     int fieldIndex(const QString &field) const;  // without regard to case; -1 when absent
 
+    // A field's value; null without such a record. A field the result does not have is a
+    // mistake in the program, not a null: DatabaseError names it.
+
     // Rows that pass the filter, in the order the server returned them.
     int recordCount() const { return int(m_visible.size()); }
     bool isEmpty() const { return m_visible.isEmpty(); }
@@ -38,6 +41,8 @@ public:
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
     QVariant value(const QString &field) const;
+    // The first column of the first record; null when there is none.
+    QVariant firstValue() const;
 
     void setFilter(RowFilter filter);
     void clearFilter() { setFilter({}); }
@@ -48,6 +53,7 @@ signals:
 
 private:
     void applyFilter();
+    int requiredField(const QString &field) const;
 
     bool m_open = false;
     QStringList m_fields;

@@ -1,4 +1,4 @@
-#include "NamedParameters.h"
+#include "data/NamedParameters.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "OdbcStatement.h"
+#include "data/OdbcStatement.h"
 
-#include "DatabaseError.h"
+#include "data/DatabaseError.h"
 
 #include <QDate>
 #include <QDateTime>

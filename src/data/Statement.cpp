@@ -1,15 +1,20 @@
-#include "Statement.h"
+#include "data/Statement.h"
 
-#include "DatabaseError.h"
-#include "NamedParameters.h"
-#include "OdbcStatement.h"
+#include "data/Connection.h"
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "data/OdbcStatement.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
+Statement::Statement(QString name, DataModule &module) : m_name(std::move(name)), m_module(module) {}
 
-Statement::Statement(QString name, QString connectionName)
-    : m_name(std::move(name)), m_connectionName(std::move(connectionName))
+Statement::~Statement() = default;
+
+void Statement::setSql(const QString &sql)
 {
+    if (sql == m_sql)
+        return;
+    m_sql = sql;
+    m_positional = toPositional(sql);
 }
 
 void Statement::setParam(const QString &name, const QVariant &value)
@@ -17,59 +22,37 @@ void Statement::setParam(const QString &name, const QVariant &value)
     m_params.insert(name.toLower(), value);
 }
 
-Statement::~Statement() = default;
-
 QVariant Statement::param(const QString &name) const
 {
     return m_params.value(name.toLower());
 }
 
-void Statement::releasePrepared()
+void Statement::setParams(const QVariantMap &params)
 {
-    m_prepared.reset();
-    m_preparedSql.clear();
+    clearParams();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        setParam(it.key(), it.value());
 }
-
-namespace {
-
-// The ODBC connection handle under Qt's connection of that name.
-void *odbcConnection(const QString &connectionName)
-{
-    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (!db.isOpen())
-        throw DatabaseError(QStringLiteral("Нет подключения к базе данных"));
-    const QVariant handle = db.driver()->handle();
-    return *static_cast<void *const *>(handle.constData());
-}
-
-} // namespace
 
 OdbcStatement &Statement::run()
 {
-    if (!m_prepared || m_preparedSql != m_sql) {
-        releasePrepared();
-        const PositionalStatement positional = toPositional(m_sql);
-        auto statement = std::make_unique<OdbcStatement>(odbcConnection(m_connectionName));
-        statement->prepare(positional.sql);
-        m_prepared = std::move(statement);
-        m_preparedSql = m_sql;
-        m_preparedParameters = positional.parameters;
-    }
     QVector<QVariant> values;
-    values.reserve(m_preparedParameters.size());
-    for (const QString &parameter : std::as_const(m_preparedParameters)) {
+    values.reserve(m_positional.parameters.size());
+    for (const QString &parameter : std::as_const(m_positional.parameters)) {
         if (!m_params.contains(parameter))
             throw DatabaseError(QStringLiteral("%1: не задан параметр :%2").arg(m_name, parameter));
         values.push_back(m_params.value(parameter));
     }
+    Connection &connection = m_module.connection();
+    OdbcStatement &statement = connection.prepared(m_positional.sql);
     try {
-        m_prepared->execute(values);
+        statement.execute(values);
     } catch (const DatabaseError &) {
         // A failed statement may have spoilt the prepared one (a lost connection, a dropped table).
-        releasePrepared();
+        connection.forget(m_positional.sql);
         throw;
     }
-    return *m_prepared;
+    return statement;
 }
 
 int Command::execute()

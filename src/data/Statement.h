@@ -1,46 +1,44 @@
 #pragma once
 
+#include "data/NamedParameters.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
-#include <memory>
 
+class DataModule;
 class OdbcStatement;
 
-// A statement with named parameters on one connection. Values are always bound, never pasted.
+// A statement with named parameters on its module's connection. Values are always bound,
+// never pasted. The prepared statement belongs to the connection, kept there by its text.
 class Statement
 {
 public:
-    Statement(QString name, QString connectionName);
+    Statement(QString name, DataModule &module);
     virtual ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
     QString name() const { return m_name; }
-    void setSql(const QString &sql) { m_sql = sql; }
+    void setSql(const QString &sql);
     QString sql() const { return m_sql; }
 
     // Names are matched without regard to case, as written after the colon.
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
     void clearParams() { m_params.clear(); }
-
-    // Forgets the prepared statement; must happen before its connection closes.
-    void releasePrepared();
+    void setParams(const QVariantMap &params);
 
 protected:
-    // Binds and runs the statement, prepared once and run again as long as its text stays the same,
-    // so the server parses and plans it once. Throws DatabaseError with the server's text.
+    // Binds and runs the statement; throws DatabaseError with the server's text.
     OdbcStatement &run();
 
 private:
     QString m_name;
-    QString m_connectionName;
+    DataModule &m_module;
     QString m_sql;
+    PositionalStatement m_positional;
     QHash<QString, QVariant> m_params;
-    std::unique_ptr<OdbcStatement> m_prepared;
-    QString m_preparedSql;
-    QStringList m_preparedParameters;
 };
 
 // A statement without a result set.

@@ -1,12 +1,16 @@
-#include "EntryDialog.h"
+#include "entries/EntryDialog.h"
 
-#include "DataModule.h"
-#include "EntryRules.h"
-#include "EntryStore.h"
-#include "ErrorDisplay.h"
-#include "Messages.h"
-#include "OperationsWindow.h"
-#include "WorkersWindow.h"
+#include "data/Clock.h"
+#include "data/DataModule.h"
+#include "data/Domain.h"
+#include "entries/EntryRules.h"
+#include "entries/EntryStore.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/Services.h"
+#include "data/Messages.h"
+#include "reference/OperationsStore.h"
+#include "reference/OperationsWindow.h"
+#include "reference/WorkersWindow.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -34,8 +38,9 @@ QPushButton *pickerButton(const char *name, QWidget *parent)
 
 } // namespace
 
-TForm11::TForm11(TDataModule6 &data, TForm5 &workers, TForm4 &operations, QWidget *parent)
-    : QDialog(parent), m_data(data), m_workers(workers), m_operations(operations)
+EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &workers, OperationsWindow &operations,
+                         QWidget *parent)
+    : QDialog(parent), m_data(data), m_services(services), m_workers(workers), m_operations(operations)
 {
     setObjectName(QStringLiteral("TForm11"));
     auto *group = new QGroupBox(QStringLiteral("Закрыто мастером"), this);
@@ -105,13 +110,13 @@ TForm11::TForm11(TDataModule6 &data, TForm5 &workers, TForm4 &operations, QWidge
     setTabOrder(m_defects, save);
     setTabOrder(save, cancel);
 
-    connect(m_pickWorker, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button3Click(); }); });
-    connect(m_pickOperation, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button4Click(); }); });
-    connect(save, &QPushButton::clicked, this, &TForm11::Button1Click);
+    connect(m_pickWorker, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); }); });
+    connect(m_pickOperation, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button4Click(); }); });
+    connect(save, &QPushButton::clicked, this, &EntryDialog::Button1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QLineEdit *TForm11::addField(const char *name, const QString &label, int row, int column)
+QLineEdit *EntryDialog::addField(const char *name, const QString &label, int row, int column)
 {
     auto *edit = new QLineEdit(m_fields->parentWidget());
     edit->setObjectName(QString::fromLatin1(name));
@@ -122,7 +127,7 @@ QLineEdit *TForm11::addField(const char *name, const QString &label, int row, in
     return edit;
 }
 
-void TForm11::prepareAdd(Dataset &list, const QDate &date, Opening opening)
+void EntryDialog::prepareAdd(Dataset &list, const QDate &date, Opening opening)
 {
     m_opening = opening;
     m_list = &list;
@@ -135,7 +140,7 @@ void TForm11::prepareAdd(Dataset &list, const QDate &date, Opening opening)
     Tag = 1;
 }
 
-bool TForm11::prepareChange(Dataset &list, Opening opening)
+bool EntryDialog::prepareChange(Dataset &list, Opening opening)
 {
     if (list.isEmpty() || list.currentIndex() < 0)
         return false;
@@ -160,17 +165,12 @@ bool TForm11::prepareChange(Dataset &list, Opening opening)
     applyColourRule(type, list.value(QStringLiteral("color")));
 
     // The base price of the record's own operation, so the user sees what the price came from.
-    Dataset &control = m_data.Control();
-    control.setSql(QStringLiteral("select round(min(price)::numeric, 4) as cena from accounts_dep.norm where o_id=:o"));
-    control.setParam(QStringLiteral("o"), operationId);
-    control.open();
-    m_basePrice = control.value(QStringLiteral("cena")).toDouble();
-    control.close();
+    m_basePrice = operationBasePrice(m_data, operationId);
     m_basePriceText->setText(displayNumber(m_basePrice));
     return true;
 }
 
-void TForm11::applyColourRule(const QString &description, const QVariant &colour)
+void EntryDialog::applyColourRule(const QString &description, const QVariant &colour)
 {
     const bool paint = isPaintOperation(description);
     m_colour->setEnabled(paint);
@@ -181,19 +181,19 @@ void TForm11::applyColourRule(const QString &description, const QVariant &colour
         m_colour->setText(colour.toString());
 }
 
-void TForm11::Button3Click()
+void EntryDialog::Button3Click()
 {
-    if (const std::optional<TForm5::Worker> chosen = m_workers.choose()) {
+    if (const std::optional<WorkersWindow::Worker> chosen = m_workers.choose()) {
         m_worker->setText(chosen->fio);
         workerId = chosen->id;
     }
 }
 
-void TForm11::Button4Click()
+void EntryDialog::Button4Click()
 {
     const std::optional<int> start =
         Tag == 1 ? std::nullopt : std::optional<int>(m_list->value(QStringLiteral("o_id")).toInt());
-    if (const std::optional<TForm4::Operation> chosen = m_operations.choose(start)) {
+    if (const std::optional<OperationsWindow::Operation> chosen = m_operations.choose(start)) {
         productId = chosen->product;
         operationId = chosen->operation;
         m_basePrice = chosen->basePrice;
@@ -204,11 +204,11 @@ void TForm11::Button4Click()
     Edit6Exit();
 }
 
-void TForm11::Edit6Exit()
+void EntryDialog::Edit6Exit()
 {
     if (m_hours->text().isEmpty())
         m_hours->setText(QStringLiteral("0"));
-    if (!integerOrReport(m_hours->text()))
+    if (!integerOrReport(m_services.messages, m_hours->text()))
         return;
     if (m_quantity->text().isEmpty())
         m_quantity->setText(QStringLiteral("0"));
@@ -217,23 +217,23 @@ void TForm11::Edit6Exit()
     m_sum->setText(displayNumber(m_quantity->text().toDouble() * price));
 }
 
-void TForm11::Button1Click()
+void EntryDialog::Button1Click()
 {
     const EntryTexts texts{m_worker->text(),  m_operation->text(), m_quantity->text(),
                            m_defects->text(), m_colour->text(),    m_hours->text()};
     if (!firstBlankField(texts).isEmpty()) {
-        Messages::current().error(QStringLiteral("Ошибка"), QString::fromUtf8(RequiredMessage));
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(RequiredMessage));
         return;
     }
-    reportingDatabaseErrors([this] { save(); });
+    reportingDatabaseErrors(m_services.messages, [this] { save(); });
 }
 
-void TForm11::save()
+void EntryDialog::save()
 {
-    const std::optional<int> defects = integerOrReport(m_defects->text());
+    const std::optional<int> defects = integerOrReport(m_services.messages, m_defects->text());
     const std::optional<int> colour = m_colour->text().trimmed().isEmpty() ? std::optional<int>(0)
-                                                                           : integerOrReport(m_colour->text());
-    const std::optional<int> hours = defects && colour ? integerOrReport(m_hours->text()) : std::nullopt;
+                                                                           : integerOrReport(m_services.messages, m_colour->text());
+    const std::optional<int> hours = defects && colour ? integerOrReport(m_services.messages, m_hours->text()) : std::nullopt;
     if (!hours)
         return;
     const ShiftEntry entry{.worker = workerId,
@@ -255,13 +255,15 @@ void TForm11::save()
         shownDay = WorkerDay{list.value(QStringLiteral("w_id")).toInt(), m_opening.shift,
                              list.value(QStringLiteral("data")).toDate()};
     }
-    if (saveEntry(m_data, entry, QDate::currentDate(), changed, shownDay) == SaveOutcome::Duplicate)
+    if (saveEntry(m_data, entry, m_services.clock.today(), changed, shownDay) == SaveOutcome::Duplicate) {
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateEntryMessage));
         return;
+    }
 
     list.reopen();
     if (!list.isEmpty() && row >= 0)
         list.setCurrentIndex(row);
-    for (int shift = 1; shift <= TDataModule6::HoursListCount; ++shift)
+    for (int shift = 1; shift <= DataModule::HoursListCount; ++shift)
         m_data.H_Tabel(shift).close();
     for (QLineEdit *field : {m_worker, m_operation, m_quantity, m_defects, m_colour, m_hours, m_basePriceText,
                              m_finalPrice, m_sum})
@@ -269,21 +271,21 @@ void TForm11::save()
     accept();
 }
 
-void TForm11::showEvent(QShowEvent *event)
+void EntryDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_pickWorker->setFocus();
 }
 
-bool TForm11::eventFilter(QObject *watched, QEvent *event)
+bool EntryDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == m_worker) {
-            reportingDatabaseErrors([this] { Button3Click(); });
+            reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); });
             return true;
         }
         if (watched == m_operation) {
-            reportingDatabaseErrors([this] { Button4Click(); });
+            reportingDatabaseErrors(m_services.messages, [this] { Button4Click(); });
             return true;
         }
     }

@@ -8,13 +8,14 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TDataModule6;
-class TForm4;
-class TForm5;
+class DataModule;
+struct Services;
+class OperationsWindow;
+class WorkersWindow;
 
 // The shift entry dialog: creates or changes one production record with its price, and keeps
 // the worker's hours of that day in step.
-class TForm11 : public QDialog
+class EntryDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -25,7 +26,8 @@ public:
         bool dayOff = false;  // "Выходной"
     };
 
-    TForm11(TDataModule6 &data, TForm5 &workers, TForm4 &operations, QWidget *parent = nullptr);
+    EntryDialog(DataModule &data, Services &services, WorkersWindow &workers, OperationsWindow &operations,
+                QWidget *parent = nullptr);
 
     // Add: the main window's date and empty fields; `list` is the shown shift list, reloaded
     // after the save.
@@ -55,9 +57,10 @@ private:
     void applyColourRule(const QString &description, const QVariant &colour = {});
     void save();
 
-    TDataModule6 &m_data;
-    TForm5 &m_workers;
-    TForm4 &m_operations;
+    DataModule &m_data;
+    Services &m_services;
+    WorkersWindow &m_workers;
+    OperationsWindow &m_operations;
     Opening m_opening;
     Dataset *m_list = nullptr;
     double m_basePrice = 0;

@@ -1,4 +1,4 @@
-#include "EntryRules.h"
+#include "entries/EntryRules.h"
 
 #include <cmath>
 #include <utility>

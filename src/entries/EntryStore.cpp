@@ -1,13 +1,12 @@
-#include "EntryStore.h"
+#include "entries/EntryStore.h"
 
-#include "DataModule.h"
-#include "Dataset.h"
-#include "EntryRules.h"
-#include "Messages.h"
+#include "data/DataModule.h"
+#include "data/Dataset.h"
+#include "entries/EntryRules.h"
+#include "data/Transaction.h"
 
 #include <algorithm>
 #include <set>
-#include <type_traits>
 
 namespace {
 
@@ -24,8 +23,10 @@ const char *const UpdateSql =
     "data=:data, smena=:s, color=:color, time=:time, vvod=:vvod, prize=0, id_doc=0, id_doc_item=0, "
     "f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=:id";
 
+const char *const ConfirmSql = "update accounts_dep.smena set ok=:ok where id=:id";
+
 // The record's day as stored now; another workstation may have moved it since the grid was read.
-std::optional<WorkerDay> storedDay(TDataModule6 &data, int id)
+std::optional<WorkerDay> storedDay(DataModule &data, int id)
 {
     Dataset &control = data.Control();
     control.setSql(QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=:id"));
@@ -40,31 +41,16 @@ std::optional<WorkerDay> storedDay(TDataModule6 &data, int id)
     return day;
 }
 
-// Runs `work` in one transaction on the given days: their locks are taken in a fixed order
-// before anything is read, so two workstations never wait on each other in a circle.
-template<typename Work>
-auto inTransaction(TDataModule6 &data, std::set<WorkerDay> days, Work work)
+// Takes the days' locks in their fixed order before anything is read, so two workstations
+// never wait on each other in a circle.
+void lockDays(DataModule &data, const std::set<WorkerDay> &days)
 {
-    data.beginTransaction();
-    try {
-        for (const WorkerDay &day : days)
-            lockWorkerDay(data, day);
-        if constexpr (std::is_void_v<decltype(work(days))>) {
-            work(days);
-            data.commit();
-        } else {
-            auto result = work(days);
-            data.commit();
-            return result;
-        }
-    } catch (...) {
-        data.rollback();
-        throw;
-    }
+    for (const WorkerDay &day : days)
+        lockWorkerDay(data, day);
 }
 
 // Brings the record's stored day into the locked set when it differs from the shown one.
-void lockStoredDay(TDataModule6 &data, std::set<WorkerDay> &days, const std::optional<WorkerDay> &stored)
+void lockStoredDay(DataModule &data, std::set<WorkerDay> &days, const std::optional<WorkerDay> &stored)
 {
     if (stored && days.insert(*stored).second)
         lockWorkerDay(data, *stored);
@@ -72,51 +58,55 @@ void lockStoredDay(TDataModule6 &data, std::set<WorkerDay> &days, const std::opt
 
 } // namespace
 
-SaveOutcome saveEntry(TDataModule6 &data, const ShiftEntry &entry, const QDate &today, std::optional<int> changed,
+SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const QDate &today, std::optional<int> changed,
                       const std::optional<WorkerDay> &shownDay)
 {
     const WorkerDay joined{entry.worker, entry.shift, entry.date};
     std::set<WorkerDay> days{joined};
     if (shownDay)
         days.insert(*shownDay);
-    const SaveOutcome outcome = inTransaction(data, days, [&](std::set<WorkerDay> &locked) {
-        if (changed)
-            lockStoredDay(data, locked, storedDay(data, *changed));
-        const QVariantMap key{{QStringLiteral("w"), entry.worker},    {QStringLiteral("o"), entry.operation},
-                              {QStringLiteral("i"), entry.product},   {QStringLiteral("data"), entry.date},
-                              {QStringLiteral("s"), entry.shift},     {QStringLiteral("id"), changed.value_or(0)},
-                              {QStringLiteral("color"), entry.colour}};
-        if (data.count(QString::fromUtf8(DuplicateSql), key) > 0)
-            return SaveOutcome::Duplicate;
-        QVariantMap values = key;
-        values.insert(QStringLiteral("cena"), roundedToFourDecimals(entry.price));
-        values.insert(QStringLiteral("q"), entry.quantity);
-        values.insert(QStringLiteral("b"), entry.defects);
-        values.insert(QStringLiteral("time"), entry.hours);
-        values.insert(QStringLiteral("vvod"), today);
-        data.execute(QString::fromUtf8(changed ? UpdateSql : InsertSql), values);
-        // The day the record joins gets its hours row; a day it left keeps what it has.
-        for (const WorkerDay &day : locked)
-            updateDayHours(data, day, day == joined ? MissingHoursRow::Insert : MissingHoursRow::Leave);
-        return SaveOutcome::Saved;
-    });
-    // Shown only now, so no lock is held while the message waits for the user.
-    if (outcome == SaveOutcome::Duplicate)
-        Messages::current().error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateEntryMessage));
-    return outcome;
+    Transaction transaction(data.connection());
+    lockDays(data, days);
+    if (changed)
+        lockStoredDay(data, days, storedDay(data, *changed));
+    const QVariantMap key{{QStringLiteral("w"), entry.worker},    {QStringLiteral("o"), entry.operation},
+                          {QStringLiteral("i"), entry.product},   {QStringLiteral("data"), entry.date},
+                          {QStringLiteral("s"), entry.shift},     {QStringLiteral("id"), changed.value_or(0)},
+                          {QStringLiteral("color"), entry.colour}};
+    if (data.count(QString::fromUtf8(DuplicateSql), key) > 0)
+        return SaveOutcome::Duplicate;
+    QVariantMap values = key;
+    values.insert(QStringLiteral("cena"), roundedToFourDecimals(entry.price));
+    values.insert(QStringLiteral("q"), entry.quantity);
+    values.insert(QStringLiteral("b"), entry.defects);
+    values.insert(QStringLiteral("time"), entry.hours);
+    values.insert(QStringLiteral("vvod"), today);
+    data.execute(QString::fromUtf8(changed ? UpdateSql : InsertSql), values);
+    // The day the record joins gets its hours row; a day it left keeps what it has.
+    for (const WorkerDay &day : days)
+        updateDayHours(data, day, day == joined ? MissingHoursRow::Insert : MissingHoursRow::Leave);
+    transaction.commit();
+    return SaveOutcome::Saved;
 }
 
-void deleteEntry(TDataModule6 &data, int id, const WorkerDay &shownDay)
+void deleteEntry(DataModule &data, int id, const WorkerDay &shownDay)
 {
-    inTransaction(data, {shownDay}, [&](std::set<WorkerDay> &locked) {
-        const std::optional<WorkerDay> stored = storedDay(data, id);
-        if (!stored)
-            return;
-        lockStoredDay(data, locked, stored);
-        Command &remove = data.DelSmena();
-        remove.setSql(QStringLiteral("delete from accounts_dep.smena where id=:id"));
-        remove.setParam(QStringLiteral("id"), id);
-        remove.execute();
-        updateDayHours(data, *stored, MissingHoursRow::Leave);
-    });
+    std::set<WorkerDay> days{shownDay};
+    Transaction transaction(data.connection());
+    lockDays(data, days);
+    const std::optional<WorkerDay> stored = storedDay(data, id);
+    if (!stored)
+        return;
+    lockStoredDay(data, days, stored);
+    Command &remove = data.DelSmena();
+    remove.setSql(QStringLiteral("delete from accounts_dep.smena where id=:id"));
+    remove.setParam(QStringLiteral("id"), id);
+    remove.execute();
+    updateDayHours(data, *stored, MissingHoursRow::Leave);
+    transaction.commit();
+}
+
+void setConfirmation(DataModule &data, int id, const QString &mark)
+{
+    data.execute(QString::fromUtf8(ConfirmSql), {{QStringLiteral("ok"), mark}, {QStringLiteral("id"), id}});
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "HoursUpkeep.h"
+#include "entries/HoursUpkeep.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
-class TDataModule6;
+class DataModule;
 
 // What the entry dialog writes into one production record.
 struct ShiftEntry
@@ -29,11 +29,14 @@ inline const char *const DuplicateEntryMessage = "Позиция с такими
 
 // Adds a record (no `changed`) or changes the record `changed`, whose day as the grid shows it
 // is `shownDay`. One transaction: the duplicate check, the write and the hours of every day the
-// record leaves or joins commit together or not at all. A duplicate writes nothing and shows its
-// message after the transaction ended; a database error rolls back and is rethrown.
-SaveOutcome saveEntry(TDataModule6 &data, const ShiftEntry &entry, const QDate &today,
+// record leaves or joins commit together or not at all. A duplicate writes nothing; the caller
+// tells the user, with no lock held. A database error rolls back and is rethrown.
+SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const QDate &today,
                       std::optional<int> changed = std::nullopt, const std::optional<WorkerDay> &shownDay = {});
 
 // Deletes the record `id` and keeps the hours of its day, in one transaction. `shownDay` is the
 // record's day as the grid shows it. A record already gone changes nothing.
-void deleteEntry(TDataModule6 &data, int id, const WorkerDay &shownDay);
+void deleteEntry(DataModule &data, int id, const WorkerDay &shownDay);
+
+// Sets the confirmation mark of the record `id`: "ok" or "да" confirmed, "no" not.
+void setConfirmation(DataModule &data, int id, const QString &mark);

@@ -1,6 +1,6 @@
-#include "HoursUpkeep.h"
+#include "entries/HoursUpkeep.h"
 
-#include "DataModule.h"
+#include "data/DataModule.h"
 
 #include <stdexcept>
 #include <tuple>
@@ -19,7 +19,7 @@ qint64 monthCode(const WorkerDay &day)
     return -((qint64(day.date.year()) * 100 + day.date.month()) * 8 + day.shift);
 }
 
-void lock(TDataModule6 &data, int worker, qint64 code)
+void lock(DataModule &data, int worker, qint64 code)
 {
     data.execute(QStringLiteral("select pg_advisory_xact_lock(:worker::integer, :code::integer)"),
                  {{QStringLiteral("worker"), worker}, {QStringLiteral("code"), int(code)}});
@@ -43,12 +43,12 @@ QString dayColumn(int day)
     return QStringLiteral("d%1").arg(day);
 }
 
-void lockWorkerDay(TDataModule6 &data, const WorkerDay &day)
+void lockWorkerDay(DataModule &data, const WorkerDay &day)
 {
     lock(data, day.worker, dayCode(day));
 }
 
-void updateDayHours(TDataModule6 &data, const WorkerDay &day, MissingHoursRow missing)
+void updateDayHours(DataModule &data, const WorkerDay &day, MissingHoursRow missing)
 {
     const QVariantMap params{{QStringLiteral("w"), day.worker},
                              {QStringLiteral("s"), day.shift},

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-class TDataModule6;
+class DataModule;
 
 // One worker's hours of one shift on one date: the unit the hours table keeps per day column.
 struct WorkerDay
@@ -21,11 +21,11 @@ QString dayColumn(int day);
 // Waits, inside the open transaction, until no other workstation works on this worker's day;
 // the lock ends with the transaction. Anything that checks or writes a day's records takes it
 // first, before reading them.
-void lockWorkerDay(TDataModule6 &data, const WorkerDay &day);
+void lockWorkerDay(DataModule &data, const WorkerDay &day);
 
 enum class MissingHoursRow { Insert, Leave };
 
 // Sets the day column of the worker's hours row for that shift and month to the total hours of
 // the worker's records of that shift and date. A missing row is inserted after a save and left
 // missing after a delete. Runs inside the caller's transaction, after lockWorkerDay.
-void updateDayHours(TDataModule6 &data, const WorkerDay &day, MissingHoursRow missing);
+void updateDayHours(DataModule &data, const WorkerDay &day, MissingHoursRow missing);

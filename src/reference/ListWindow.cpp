@@ -1,6 +1,6 @@
-#include "ListWindow.h"
+#include "reference/ListWindow.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

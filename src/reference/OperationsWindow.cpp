@@ -1,23 +1,16 @@
-#include "OperationsWindow.h"
+#include "reference/OperationsWindow.h"
 
-#include "DataModule.h"
-#include "ErrorDisplay.h"
-#include "Messages.h"
+#include "data/DataModule.h"
+#include "data/Domain.h"
+#include "reference/OperationsStore.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/Services.h"
+#include "data/Messages.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-
-QString productKindText(int kind)
-{
-    return kind == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки");
-}
-
-QString operationDescription(const QString &marka, const QString &type, int kind)
-{
-    return marka.trimmed() + QStringLiteral("; ") + type.trimmed() + QStringLiteral("; ") + productKindText(kind);
-}
 
 namespace {
 
@@ -33,7 +26,7 @@ void goToOperation(Dataset &operations, int id)
 
 } // namespace
 
-TForm4::TForm4(TDataModule6 &data, QWidget *parent)
+OperationsWindow::OperationsWindow(DataModule &data, Services &services, QWidget *parent)
     : ListWindow(data.Oper(),
                  {{.field = "MARKA", .title = "Марка", .width = 200},
                   {.field = "VID", .title = "Опреция", .width = 243},
@@ -45,6 +38,7 @@ TForm4::TForm4(TDataModule6 &data, QWidget *parent)
                   {.field = "oper_vid", .hidden = true}},
                  parent)
     , m_data(data)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Операции"));
@@ -61,14 +55,14 @@ TForm4::TForm4(TDataModule6 &data, QWidget *parent)
     prices->hide();
     addButtonStretch();
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
-    connect(m_change, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button2Click(); }); });
-    connect(m_delete, &QPushButton::clicked, this, [this] { reportingDatabaseErrors([this] { Button3Click(); }); });
+    connect(m_change, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button2Click(); }); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); }); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid(), &QTableView::doubleClicked, this, [this] { reportingDatabaseErrors([this] { Button2Click(); }); });
-    connect(filterBox(), &QLineEdit::textChanged, this, &TForm4::Edit1Change);
+    connect(grid(), &QTableView::doubleClicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button2Click(); }); });
+    connect(filterBox(), &QLineEdit::textChanged, this, &OperationsWindow::Edit1Change);
 }
 
-void TForm4::openList()
+void OperationsWindow::openList()
 {
     Tag = 0;
     m_data.Oper().open();
@@ -77,12 +71,12 @@ void TForm4::openList()
     m_delete->show();
 }
 
-void TForm4::closeList()
+void OperationsWindow::closeList()
 {
     m_data.Oper().close();
 }
 
-std::optional<TForm4::Operation> TForm4::choose(std::optional<int> startOperation)
+std::optional<OperationsWindow::Operation> OperationsWindow::choose(std::optional<int> startOperation)
 {
     Tag = 1;
     m_chosen.reset();
@@ -106,7 +100,7 @@ std::optional<TForm4::Operation> TForm4::choose(std::optional<int> startOperatio
     return m_chosen;
 }
 
-void TForm4::Button2Click()
+void OperationsWindow::Button2Click()
 {
     // List mode's change belongs to the operation price editor.
     if (Tag == 0)
@@ -118,12 +112,7 @@ void TForm4::Button2Click()
         chosen.operation = operations.value(QStringLiteral("id")).toInt();
         chosen.kind = operations.value(QStringLiteral("NAIMEN")).toInt();
         chosen.basePrice = operations.value(QStringLiteral("cena")).toDouble();
-        Dataset &control = m_data.Control();
-        control.setSql(QStringLiteral("select marka from accounts_dep.izdel where id=:id"));
-        control.setParam(QStringLiteral("id"), chosen.product);
-        control.open();
-        const QString marka = control.value(QStringLiteral("marka")).toString();
-        control.close();
+        const QString marka = productMarka(m_data, chosen.product);
         chosen.description =
             operationDescription(marka, operations.value(QStringLiteral("VID")).toString(), chosen.kind);
         m_chosen = chosen;
@@ -131,20 +120,18 @@ void TForm4::Button2Click()
     accept();
 }
 
-void TForm4::Button3Click()
+void OperationsWindow::Button3Click()
 {
     Dataset &operations = m_data.Oper();
     if (operations.isEmpty() || operations.currentIndex() < 0)
         return;
-    if (!Messages::current().question(QStringLiteral("Удаление"), QStringLiteral("Удалить операцию?")))
+    if (!m_services.messages.question(QStringLiteral("Удаление"), QStringLiteral("Удалить операцию?")))
         return;
-    Command &remove = m_data.Oper_del();
-    remove.setParam(QStringLiteral("id"), operations.value(QStringLiteral("id")).toInt());
-    remove.execute();
+    deleteOperation(m_data, operations.value(QStringLiteral("id")).toInt());
     operations.reopen();
 }
 
-void TForm4::Edit1Change()
+void OperationsWindow::Edit1Change()
 {
     const QString text = filterBox()->text();
     filterByPrefix(QStringLiteral("marka"), text.trimmed().isEmpty() ? QString() : text);

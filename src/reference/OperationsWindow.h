@@ -1,20 +1,16 @@
 #pragma once
 
-#include "ListWindow.h"
+#include "reference/ListWindow.h"
 
 #include <optional>
 
 class QCheckBox;
-class TDataModule6;
-
-// Kind text of an operation: 0 a finished product, anything else a blank.
-QString productKindText(int kind);
-// Description of an operation in the entry dialog: "marka; type; kind".
-QString operationDescription(const QString &marka, const QString &type, int kind);
+class DataModule;
+struct Services;
 
 // The operations list "Операции": one row per operation with its lowest norm price. It deletes
 // operations, and the entry dialog picks its operation here.
-class TForm4 : public ListWindow
+class OperationsWindow : public ListWindow
 {
     Q_OBJECT
 public:
@@ -27,7 +23,7 @@ public:
         QString description;
     };
 
-    explicit TForm4(TDataModule6 &data, QWidget *parent = nullptr);
+    OperationsWindow(DataModule &data, Services &services, QWidget *parent = nullptr);
 
     // List mode: prepares the window for showing; the caller shows it and then calls closeList.
     void openList();
@@ -41,7 +37,8 @@ public:
     void Edit1Change();
 
 private:
-    TDataModule6 &m_data;
+    DataModule &m_data;
+    Services &m_services;
     QPushButton *m_add;
     QPushButton *m_change;
     QPushButton *m_delete;

@@ -1,18 +1,20 @@
-#include "WorkersWindow.h"
+#include "reference/WorkersWindow.h"
 
-#include "DataModule.h"
-#include "ErrorDisplay.h"
+#include "data/DataModule.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/Services.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
-TForm5::TForm5(TDataModule6 &data, QWidget *parent)
+WorkersWindow::WorkersWindow(DataModule &data, Services &services, QWidget *parent)
     : ListWindow(data.Workers(),
                  {{.field = "fio", .title = "ФИО", .width = 373},
                   {.field = "s_staffpos_hl", .title = "Должность", .width = 277}},
                  parent)
     , m_data(data)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Список рабочих"));
@@ -20,25 +22,25 @@ TForm5::TForm5(TDataModule6 &data, QWidget *parent)
     m_choose = addButton("Button2", QStringLiteral("Изменить"));
     addButtonStretch();
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
-    connect(m_choose, &QPushButton::clicked, this, &TForm5::Button2Click);
+    connect(m_choose, &QPushButton::clicked, this, &WorkersWindow::Button2Click);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid(), &QTableView::doubleClicked, this, &TForm5::Button2Click);
-    connect(filterBox(), &QLineEdit::textChanged, this, &TForm5::Edit1Change);
+    connect(grid(), &QTableView::doubleClicked, this, &WorkersWindow::Button2Click);
+    connect(filterBox(), &QLineEdit::textChanged, this, &WorkersWindow::Edit1Change);
 }
 
-void TForm5::openList()
+void WorkersWindow::openList()
 {
     Tag = 0;
     m_data.Workers().open();
     m_choose->hide();
 }
 
-void TForm5::closeList()
+void WorkersWindow::closeList()
 {
     m_data.Workers().close();
 }
 
-std::optional<TForm5::Worker> TForm5::choose()
+std::optional<WorkersWindow::Worker> WorkersWindow::choose()
 {
     Tag = 1;
     m_chosen.reset();
@@ -52,11 +54,11 @@ std::optional<TForm5::Worker> TForm5::choose()
     return m_chosen;
 }
 
-void TForm5::Button2Click()
+void WorkersWindow::Button2Click()
 {
     Dataset &workers = m_data.Workers();
     if (!workers.isEmpty() && workers.currentIndex() >= 0) {
-        const std::optional<int> id = integerOrReport(workers.value(QStringLiteral("id")).toString());
+        const std::optional<int> id = integerOrReport(m_services.messages, workers.value(QStringLiteral("id")).toString());
         if (!id)
             return;
         m_chosen = Worker{workers.value(QStringLiteral("fio")).toString().trimmed(), *id};
@@ -64,7 +66,7 @@ void TForm5::Button2Click()
     accept();
 }
 
-void TForm5::Edit1Change()
+void WorkersWindow::Edit1Change()
 {
     filterByPrefix(QStringLiteral("fio"), filterBox()->text());
 }

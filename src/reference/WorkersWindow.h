@@ -1,14 +1,15 @@
 #pragma once
 
-#include "ListWindow.h"
+#include "reference/ListWindow.h"
 
 #include <optional>
 
-class TDataModule6;
+class DataModule;
+struct Services;
 
 // The workers list "Список рабочих": the plant's employees with today's position. It writes
 // nothing; the entry dialog picks its worker here.
-class TForm5 : public ListWindow
+class WorkersWindow : public ListWindow
 {
     Q_OBJECT
 public:
@@ -18,7 +19,7 @@ public:
         int id = 0;
     };
 
-    explicit TForm5(TDataModule6 &data, QWidget *parent = nullptr);
+    WorkersWindow(DataModule &data, Services &services, QWidget *parent = nullptr);
 
     // List mode: prepares the window for showing; the caller shows it and then calls closeList.
     void openList();
@@ -30,7 +31,8 @@ public:
     void Edit1Change();
 
 private:
-    TDataModule6 &m_data;
+    DataModule &m_data;
+    Services &m_services;
     QPushButton *m_choose;
     std::optional<Worker> m_chosen;
 };

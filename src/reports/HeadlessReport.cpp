@@ -1,11 +1,12 @@
-#include "HeadlessReport.h"
+#include "reports/HeadlessReport.h"
 
-#include "ConnectionString.h"
-#include "DataModule.h"
-#include "DatabaseError.h"
-#include "ReportOutput.h"
-#include "engine/pdf_export.h"
-#include "engine/report_error.h"
+#include "data/ConnectionString.h"
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "data/Messages.h"
+#include "reports/ReportOutput.h"
+#include "reports/engine/pdf_export.h"
+#include "reports/engine/report_error.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -34,9 +35,35 @@ const QHash<QString, ProductKind> &productKinds()
 }
 
 const char *const Usage =
-    "usage: piecework report workers|products|workers-detail|products-detail --database DB --server SERVER\n"
-    "                        --from YYYY-MM-DD --to YYYY-MM-DD [--kind all|finished|blanks] --pdf FILE\n"
-    "       piecework report hours --database DB --server SERVER --month M --year Y --pdf FILE\n";
+    "usage: piecework-cli report workers|products|workers-detail|products-detail --database DB --server SERVER\n"
+    "                            --from YYYY-MM-DD --to YYYY-MM-DD [--kind all|finished|blanks] --pdf FILE\n"
+    "       piecework-cli report hours --database DB --server SERVER --month M --year Y --pdf FILE\n"
+    "\n"
+    "  --database DB    the database name\n"
+    "  --server SERVER  a host name, an address or a unix-socket directory\n"
+    "  --from, --to     the period: its first day and the day after it\n"
+    "  --kind           which products: all (the default), finished or blanks\n"
+    "  --month, --year  the month of the hours sheet\n"
+    "  --pdf FILE       where to write the report\n"
+    "\n"
+    "Exit status: 0 written, 2 bad argument, 1 database or file error.\n";
+
+// Nothing here asks the user; anything a statement would show goes to standard error.
+class StreamMessages final : public Messages
+{
+public:
+    explicit StreamMessages(QTextStream &stream) : m_stream(stream) {}
+    void error(const QString &title, const QString &text) override { m_stream << title << ": " << text << '\n'; }
+    void information(const QString &title, const QString &text) override { error(title, text); }
+    bool question(const QString &title, const QString &text) override
+    {
+        error(title, text);
+        return false;
+    }
+
+private:
+    QTextStream &m_stream;
+};
 
 struct BadArgument
 {
@@ -99,7 +126,7 @@ Request readRequest(const QString &name, const QCommandLineParser &parser)
     return request;
 }
 
-report::RenderedReport generate(const Request &request, TDataModule6 &data)
+report::RenderedReport generate(const Request &request, DataModule &data)
 {
     const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("report"));
     if (request.hours)
@@ -118,6 +145,10 @@ int runHeadlessReport(const QStringList &arguments, QTextStream &errors)
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QString name = arguments.value(0);
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        QTextStream(stdout) << Usage;
+        return 0;
+    }
     if (!parser.parse(QStringList{QStringLiteral("piecework")} + arguments.mid(1))) {
         errors << parser.errorText() << '\n' << Usage;
         return 2;
@@ -135,7 +166,8 @@ int runHeadlessReport(const QStringList &arguments, QTextStream &errors)
         const QString database = required(parser, QStringLiteral("database"));
         const QString server = required(parser, QStringLiteral("server"));
         const Request request = readRequest(name, parser);
-        TDataModule6 data;
+        StreamMessages messages(errors);
+        DataModule data(messages, QStringLiteral("report"));
         data.connectTo(connectionString(database, server));
         const report::RenderedReport pages = generate(request, data);
         QString failure;

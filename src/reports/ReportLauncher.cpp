@@ -1,12 +1,15 @@
-#include "ReportLauncher.h"
+#include "reports/ReportLauncher.h"
 
-#include "DataModule.h"
-#include "Dataset.h"
-#include "ErrorDisplay.h"
-#include "Messages.h"
-#include "RadioGroup.h"
-#include "ReportOutput.h"
-#include "engine/report_error.h"
+#include "data/DataModule.h"
+#include "data/Dataset.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/BusyCursor.h"
+#include "ui/Services.h"
+#include "reports/ReportPresenter.h"
+#include "data/Messages.h"
+#include "ui/RadioGroup.h"
+#include "reports/ReportOutput.h"
+#include "reports/engine/report_error.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -15,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 std::pair<QDate, QDate> previousMonth(const QDate &today)
@@ -24,7 +26,8 @@ std::pair<QDate, QDate> previousMonth(const QDate &today)
     return {firstOfMonth.addMonths(-1), firstOfMonth};
 }
 
-TForm18::TForm18(TDataModule6 &data, QWidget *parent) : QDialog(parent), m_data(data)
+ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *parent)
+    : QDialog(parent), m_data(data), m_services(services)
 {
     setObjectName(QStringLiteral("TForm18"));
     setWindowTitle(QStringLiteral("Отчеты"));
@@ -92,53 +95,52 @@ TForm18::TForm18(TDataModule6 &data, QWidget *parent) : QDialog(parent), m_data(
     setTabOrder(quit, excel);
 }
 
-QPushButton *TForm18::addReportButton(const char *name, const QString &caption, PeriodReport report)
+QPushButton *ReportLauncher::addReportButton(const char *name, const QString &caption, PeriodReport report)
 {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, report] { reportingDatabaseErrors([this, report] { runReport(report); }); });
+    connect(button, &QPushButton::clicked, this, [this, report] { reportingDatabaseErrors(m_services.messages, [this, report] { runReport(report); }); });
     static_cast<QVBoxLayout *>(layout())->addWidget(button);
     return button;
 }
 
-void TForm18::presetPeriod(const QDate &today)
+void ReportLauncher::presetPeriod(const QDate &today)
 {
     const auto [from, to] = previousMonth(today);
     m_from->setDate(from);
     m_to->setDate(to);
 }
 
-ProductKind TForm18::kind() const
+ProductKind ReportLauncher::kind() const
 {
     return ProductKind(std::max(0, m_kind->itemIndex()));
 }
 
-QDate TForm18::periodStart() const
+QDate ReportLauncher::periodStart() const
 {
     return m_from->date();
 }
 
-QDate TForm18::periodEnd() const
+QDate ReportLauncher::periodEnd() const
 {
     return m_to->date();
 }
 
-void TForm18::runReport(PeriodReport report)
+void ReportLauncher::runReport(PeriodReport report)
 {
     const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("t_Report"));
     report::RenderedReport pages;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        BusyCursor busy;
         try {
             pages = generatePeriodReport(*query, report, periodStart(), periodEnd(), kind());
         } catch (const report::ReportError &error) {
-            Messages::current().error(QStringLiteral("Ошибка"),
+            m_services.messages.error(QStringLiteral("Ошибка"),
                                       QStringLiteral("Отчет не построен: %1").arg(error.message()));
             return;
         }
         query->close();
     }
-    presentReport(pages, report::ReportPreview::ZoomMode::PageWidth);
+    m_services.reports.present(pages, report::ReportPreview::ZoomMode::PageWidth);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportQueries.h"
+#include "reports/ReportQueries.h"
 
 #include <QDialog>
 #include <functional>
@@ -8,14 +8,15 @@
 class QDateEdit;
 class QPushButton;
 class RadioGroup;
-class TDataModule6;
+class DataModule;
+struct Services;
 
 // "Отчеты": picks the product kind and the period and starts the four period reports.
-class TForm18 : public QDialog
+class ReportLauncher : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm18(TDataModule6 &data, QWidget *parent = nullptr);
+    ReportLauncher(DataModule &data, Services &services, QWidget *parent = nullptr);
 
     // The opener's preset: the previous calendar month of `today`, as [first day, first day of the next).
     void presetPeriod(const QDate &today);
@@ -34,7 +35,8 @@ public:
 private:
     QPushButton *addReportButton(const char *name, const QString &caption, PeriodReport report);
 
-    TDataModule6 &m_data;
+    DataModule &m_data;
+    Services &m_services;
     RadioGroup *m_kind = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;

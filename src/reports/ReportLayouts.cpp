@@ -1,4 +1,6 @@
-#include "ReportLayouts.h"
+#include "reports/ReportLayouts.h"
+
+#include "data/Domain.h"
 
 #include <QLocale>
 
@@ -156,9 +158,15 @@ ReportLayout buildPeriodLayout(const PeriodLayout &layout)
     return result;
 }
 
+// Prints the product kind's text.
+QString kindExpression()
+{
+    return QStringLiteral("IF(naimen=0,'%1','%2')").arg(QString::fromUtf8(FinishedProductsText), QString::fromUtf8(BlanksText));
+}
+
 Column kindColumn(double width)
 {
-    return {QString::fromUtf8(KindExpression), true, width};
+    return {kindExpression(), true, width};
 }
 
 Column colourColumn(double width)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReportQueries.h"
-#include "engine/report_layout.h"
+#include "reports/ReportQueries.h"
+#include "reports/engine/report_layout.h"
 
 // Printed layouts of the five reports. The period reports carry a title label "QRLabel1",
 // the hours sheet a month label "QRLabel33"; their texts are set before generating.
@@ -16,4 +16,3 @@ QString hoursSheetMonthLabel(int month, int year);
 // Prints a colour code: " (грунт)" for 1, " (RAL: code)" above 1, a blank otherwise.
 inline constexpr const char *ColourExpression =
     "if(color>0,if(color=1,' (грунт)',' (RAL: '+STR(color)+')'),' ')";
-inline constexpr const char *KindExpression = "IF(naimen=0,'Готовая продукция','Заготовки')";

@@ -1,21 +1,9 @@
-#include "ReportOutput.h"
+#include "reports/ReportOutput.h"
 
-#include "Dataset.h"
-#include "ReportLayouts.h"
-#include "engine/report_data.h"
-#include "engine/report_generator.h"
-
-#include <QApplication>
-
-namespace {
-
-ReportPresenter &installedPresenter()
-{
-    static ReportPresenter presenter;
-    return presenter;
-}
-
-} // namespace
+#include "data/Dataset.h"
+#include "reports/ReportLayouts.h"
+#include "reports/engine/report_data.h"
+#include "reports/engine/report_generator.h"
 
 report::RenderedReport renderDataset(const report::ReportLayout &layout, const Dataset &rows)
 {
@@ -41,19 +29,4 @@ report::RenderedReport generateHoursSheet(Dataset &query, int month, int year)
     layout.setLabelText(QStringLiteral("QRLabel33"), hoursSheetMonthLabel(month, year));
     openHoursSheet(query, month, year);
     return renderDataset(layout, query);
-}
-
-void presentReport(const report::RenderedReport &pages, report::ReportPreview::ZoomMode zoom)
-{
-    if (installedPresenter()) {
-        installedPresenter()(pages, zoom);
-        return;
-    }
-    report::ReportPreview preview(pages, zoom, QApplication::activeWindow());
-    preview.exec();
-}
-
-void installReportPresenter(ReportPresenter presenter)
-{
-    installedPresenter() = std::move(presenter);
 }

@@ -1,6 +1,6 @@
-#include "ReportQueries.h"
+#include "reports/ReportQueries.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "report_fixtures.h"
+#include "engine/report_fixtures.h"
 
 using namespace report;
 

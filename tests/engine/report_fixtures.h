@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/rendered_report.h"
-#include "engine/report_data.h"
-#include "engine/report_layout.h"
+#include "reports/engine/rendered_report.h"
+#include "reports/engine/report_data.h"
+#include "reports/engine/report_layout.h"
 
 #include <QStringList>
 

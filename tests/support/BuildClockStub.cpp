@@ -1,4 +1,4 @@
-#include "BuildClockStub.h"
+#include "support/BuildClockStub.h"
 
 BuildStamp testBuildStamp{20240115, 43200};
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BuildStamp.h"
+#include "app/BuildStamp.h"
 
 // The stamp the program under test believes it was built with.
 extern BuildStamp testBuildStamp;

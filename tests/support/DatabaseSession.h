@@ -1,14 +1,15 @@
 #pragma once
 
-#include "DataModule.h"
-#include "Fixture.h"
-#include "TestDatabase.h"
+#include "data/DataModule.h"
+#include "support/Fixture.h"
+#include "support/TestDatabase.h"
+#include "support/TestServices.h"
 
 // What a database test works with: the data module, connected to a fresh database of its own,
 // and a fixture to fill it. Made anew for every test function.
-struct DatabaseSession
+struct DatabaseSession : TestServices
 {
-    TDataModule6 data;
+    DataModule data{messages};
     TestDatabase db;
     Fixture plant{db};
 };

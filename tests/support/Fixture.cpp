@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "support/Fixture.h"
 
 int Fixture::person(const QString &code, const QString &name, bool employee)
 {

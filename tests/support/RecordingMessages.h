@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Messages.h"
+#include "data/Messages.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,8 +16,7 @@ public:
         QString text;
     };
 
-    RecordingMessages() { Messages::install(this); }
-    ~RecordingMessages() override { Messages::install(nullptr); }
+    RecordingMessages() = default;
     RecordingMessages(const RecordingMessages &) = delete;
     RecordingMessages &operator=(const RecordingMessages &) = delete;
 

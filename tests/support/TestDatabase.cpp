@@ -1,8 +1,8 @@
-#include "TestDatabase.h"
+#include "support/TestDatabase.h"
 
-#include "ConnectionString.h"
-#include "Dataset.h"
-#include "DatabaseError.h"
+#include "data/ConnectionString.h"
+#include "data/Dataset.h"
+#include "data/DatabaseError.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -54,7 +54,7 @@ QString TestDatabase::server()
     return qEnvironmentVariable("PIECEWORK_TEST_SERVER");
 }
 
-bool TestDatabase::create(TDataModule6 &data)
+bool TestDatabase::create(DataModule &data)
 {
     if (server().isEmpty()) {
         m_error = QStringLiteral("PIECEWORK_TEST_SERVER is not set: run the tests through scripts/test");
@@ -82,10 +82,5 @@ void TestDatabase::exec(const QString &sql, const QVariantMap &params)
 
 QVariant TestDatabase::scalar(const QString &sql, const QVariantMap &params)
 {
-    Dataset query(QStringLiteral("scalar"), m_data->connectionName());
-    query.setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query.setParam(it.key(), it.value());
-    query.open();
-    return query.isEmpty() ? QVariant() : query.row(0).value(0);
+    return m_data->scalar(sql, params);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataModule.h"
+#include "data/DataModule.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -17,7 +17,7 @@ public:
     TestDatabase &operator=(const TestDatabase &) = delete;
 
     // Creates the database and connects `data` to it; false with `error()` set on failure.
-    bool create(TDataModule6 &data);
+    bool create(DataModule &data);
     QString error() const { return m_error; }
     QString name() const { return m_name; }
     static QString server();
@@ -28,7 +28,7 @@ public:
     QVariant scalar(const QString &sql, const QVariantMap &params = {});
 
 private:
-    TDataModule6 *m_data = nullptr;
+    DataModule *m_data = nullptr;
     QString m_name;
     QString m_error;
 };

@@ -1,7 +1,7 @@
-#include "engine/expression.h"
+#include "reports/engine/expression.h"
 
-#include "engine/report_data.h"
-#include "engine/report_error.h"
+#include "reports/engine/report_data.h"
+#include "reports/engine/report_error.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/value.h"
+#include "reports/engine/value.h"
 
 #include <QString>
 #include <QVector>

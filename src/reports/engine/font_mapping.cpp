@@ -1,4 +1,4 @@
-#include "engine/font_mapping.h"
+#include "reports/engine/font_mapping.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/report_font.h"
+#include "reports/engine/report_font.h"
 
 #include <QFont>
 #include <QString>

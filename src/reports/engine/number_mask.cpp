@@ -1,4 +1,4 @@
-#include "engine/number_mask.h"
+#include "reports/engine/number_mask.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "engine/page_output.h"
+#include "reports/engine/page_output.h"
 
-#include "engine/page_painter.h"
+#include "reports/engine/page_painter.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "engine/page_painter.h"
+#include "reports/engine/page_painter.h"
 
-#include "engine/font_mapping.h"
+#include "reports/engine/font_mapping.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

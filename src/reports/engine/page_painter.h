@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/rendered_report.h"
+#include "reports/engine/rendered_report.h"
 
 #include <QRectF>
 

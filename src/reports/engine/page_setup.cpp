@@ -1,4 +1,4 @@
-#include "engine/page_setup.h"
+#include "reports/engine/page_setup.h"
 
 namespace report {
 

@@ -1,6 +1,6 @@
-#include "engine/page_view.h"
+#include "reports/engine/page_view.h"
 
-#include "engine/page_painter.h"
+#include "reports/engine/page_painter.h"
 
 #include <QPainter>
 

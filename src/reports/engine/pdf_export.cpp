@@ -1,6 +1,6 @@
-#include "engine/pdf_export.h"
+#include "reports/engine/pdf_export.h"
 
-#include "engine/page_output.h"
+#include "reports/engine/page_output.h"
 
 #include <QFileInfo>
 #include <QPdfWriter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/report_font.h"
-#include "engine/frame.h"
-#include "engine/page_setup.h"
+#include "reports/engine/report_font.h"
+#include "reports/engine/frame.h"
+#include "reports/engine/page_setup.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "engine/report_band.h"
+#include "reports/engine/report_band.h"
 
 namespace report {
 

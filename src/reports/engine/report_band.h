@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/frame.h"
-#include "engine/report_item.h"
+#include "reports/engine/frame.h"
+#include "reports/engine/report_item.h"
 
 #include <QColor>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "engine/report_data.h"
+#include "reports/engine/report_data.h"
 
 namespace report {
 

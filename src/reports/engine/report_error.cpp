@@ -1,4 +1,4 @@
-#include "engine/report_error.h"
+#include "reports/engine/report_error.h"
 
 namespace report {
 

@@ -1,8 +1,8 @@
-#include "engine/report_generator.h"
+#include "reports/engine/report_generator.h"
 
-#include "engine/expression.h"
-#include "engine/number_mask.h"
-#include "engine/report_error.h"
+#include "reports/engine/expression.h"
+#include "reports/engine/number_mask.h"
+#include "reports/engine/report_error.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "engine/report_item.h"
+#include "reports/engine/report_item.h"
 
 namespace report {
 

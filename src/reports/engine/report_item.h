@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/report_font.h"
-#include "engine/frame.h"
+#include "reports/engine/report_font.h"
+#include "reports/engine/frame.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "engine/report_layout.h"
+#include "reports/engine/report_layout.h"
 
 namespace report {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/page_setup.h"
-#include "engine/report_band.h"
+#include "reports/engine/page_setup.h"
+#include "reports/engine/report_band.h"
 
 #include <QString>
 #include <QVector>

@@ -1,8 +1,8 @@
-#include "engine/report_preview.h"
+#include "reports/engine/report_preview.h"
 
-#include "engine/page_output.h"
-#include "engine/page_view.h"
-#include "engine/pdf_export.h"
+#include "reports/engine/page_output.h"
+#include "reports/engine/page_view.h"
+#include "reports/engine/pdf_export.h"
 
 #include <QAction>
 #include <QDir>

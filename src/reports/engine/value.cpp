@@ -1,6 +1,6 @@
-#include "engine/value.h"
+#include "reports/engine/value.h"
 
-#include "engine/number_mask.h"
+#include "reports/engine/number_mask.h"
 
 #include <QDate>
 #include <QDateTime>

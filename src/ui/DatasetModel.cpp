@@ -1,6 +1,6 @@
-#include "DatasetModel.h"
+#include "ui/DatasetModel.h"
 
-#include "Dataset.h"
+#include "data/Dataset.h"
 
 #include <QFont>
 

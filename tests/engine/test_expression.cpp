@@ -1,6 +1,6 @@
-#include "engine/expression.h"
-#include "engine/report_data.h"
-#include "engine/report_error.h"
+#include "reports/engine/expression.h"
+#include "reports/engine/report_data.h"
+#include "reports/engine/report_error.h"
 
 #include <QTest>
 
@@ -126,4 +126,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ExpressionTest)
-#include "tst_expression.moc"
+#include "test_expression.moc"

@@ -1,7 +1,7 @@
-#include "report_fixtures.h"
+#include "engine/report_fixtures.h"
 
-#include "engine/report_error.h"
-#include "engine/report_generator.h"
+#include "reports/engine/report_error.h"
+#include "reports/engine/report_generator.h"
 
 #include <QTest>
 
@@ -273,4 +273,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ReportGeneratorTest)
-#include "tst_report_generator.moc"
+#include "test_report_generator.moc"

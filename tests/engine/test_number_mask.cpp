@@ -1,4 +1,4 @@
-#include "engine/number_mask.h"
+#include "reports/engine/number_mask.h"
 
 #include <QLocale>
 #include <QTest>
@@ -83,4 +83,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(NumberMaskTest)
-#include "tst_number_mask.moc"
+#include "test_number_mask.moc"

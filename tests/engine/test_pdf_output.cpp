@@ -1,8 +1,8 @@
-#include "report_fixtures.h"
+#include "engine/report_fixtures.h"
 
-#include "engine/page_painter.h"
-#include "engine/pdf_export.h"
-#include "engine/report_generator.h"
+#include "reports/engine/page_painter.h"
+#include "reports/engine/pdf_export.h"
+#include "reports/engine/report_generator.h"
 
 #include <QImage>
 #include <QPainter>
@@ -133,4 +133,4 @@ private slots:
 };
 
 QTEST_MAIN(PdfOutputTest)
-#include "tst_pdf_output.moc"
+#include "test_pdf_output.moc"

@@ -1,7 +1,7 @@
-#include "report_fixtures.h"
+#include "engine/report_fixtures.h"
 
-#include "engine/report_generator.h"
-#include "engine/report_preview.h"
+#include "reports/engine/report_generator.h"
+#include "reports/engine/report_preview.h"
 
 #include <QLabel>
 #include <QTest>
@@ -91,4 +91,4 @@ private slots:
 };
 
 QTEST_MAIN(ReportPreviewTest)
-#include "tst_report_preview.moc"
+#include "test_report_preview.moc"

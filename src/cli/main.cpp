@@ -1,0 +1,38 @@
+#include "reports/HeadlessReport.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+const char *const Usage =
+    "usage: piecework-cli COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  report    writes a period report or the monthly hours sheet as PDF\n"
+    "\n"
+    "'piecework-cli COMMAND --help' lists the options of a command.\n";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A scheduled job has no screen: reports are painted off screen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("piecework-cli"));
+    const QStringList arguments = QGuiApplication::arguments().mid(1);
+    const QString command = arguments.value(0);
+    QTextStream errors(stderr);
+    if (command == QLatin1String("report"))
+        return runHeadlessReport(arguments.mid(1), errors);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        QTextStream(stdout) << Usage;
+        return 0;
+    }
+    errors << (command.isEmpty() ? QStringLiteral("no command given") : QStringLiteral("unknown command '%1'").arg(command))
+           << "\n\n"
+           << Usage;
+    return 2;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+
+class OdbcStatement;
+
+// One open ODBC connection under a Qt SQL connection name, closed when the object goes.
+// It keeps its prepared statements by their text, so any statement object that runs a text
+// again reuses the server's parse and plan; closing the connection releases them all.
+class Connection
+{
+public:
+    // Opens the connection; throws DatabaseError with the driver's text when it cannot.
+    Connection(const QString &name, const QString &connectionString);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    QString name() const { return m_name; }
+    bool isOpen() const;
+
+    // The statement prepared for a text with "?" markers; prepared on first use.
+    OdbcStatement &prepared(const QString &positionalSql);
+    // Drops a prepared statement that a failure may have spoilt.
+    void forget(const QString &positionalSql);
+
+    void begin();
+    void commit();
+    void rollback();
+
+private:
+    struct TextHash
+    {
+        size_t operator()(const QString &text) const { return qHash(text); }
+    };
+
+    QString m_name;
+    void *m_handle = nullptr;  // the ODBC connection handle (SQLHDBC) under Qt's connection
+    std::unordered_map<QString, std::unique_ptr<OdbcStatement>, TextHash> m_statements;
+};

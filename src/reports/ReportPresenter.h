@@ -1,0 +1,19 @@
+#pragma once
+
+#include "reports/engine/report_preview.h"
+#include "reports/engine/rendered_report.h"
+
+// Shows a generated report to the user. Tests install their own to look at the pages instead.
+class ReportPresenter
+{
+public:
+    virtual ~ReportPresenter() = default;
+    virtual void present(const report::RenderedReport &pages, report::ReportPreview::ZoomMode zoom) = 0;
+};
+
+// The preview window, modal over the active window, until the user closes it.
+class PreviewPresenter final : public ReportPresenter
+{
+public:
+    void present(const report::RenderedReport &pages, report::ReportPreview::ZoomMode zoom) override;
+};

@@ -1,0 +1,25 @@
+#include "ui/ErrorDisplay.h"
+
+#include "data/DatabaseError.h"
+#include "data/Messages.h"
+
+bool reportingDatabaseErrors(Messages &messages, const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const DatabaseError &error) {
+        messages.error(QStringLiteral("Ошибка базы данных"), error.text());
+        return false;
+    }
+}
+
+std::optional<int> integerOrReport(Messages &messages, const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (ok)
+        return value;
+    messages.error(QStringLiteral("Ошибка"), QStringLiteral("«%1» не является целым числом").arg(text));
+    return std::nullopt;
+}
