@@ -23,25 +23,27 @@ void seedPlant(DataModule &data, const Plant &plant, const QDate &last)
     data.execute(QStringLiteral("insert into accounts_dep.izdel (marka, nom, massa) "
                                 "select 'КР-' || i, 'Группа ' || i % 25, 0.1 + i % 9 from generate_series(1, :n) i"),
                  {{QStringLiteral("n"), plant.products}});
-    data.execute(QStringLiteral("insert into accounts_dep.vid_oper (vid) select 'Операция ' || i from generate_series(1, 3) i"));
+    data.execute(
+        QStringLiteral("insert into accounts_dep.vid_oper (vid) select 'Операция ' || i from generate_series(1, 3) i"));
     data.execute(QStringLiteral("insert into accounts_dep.oper (vid, naimen, i_id, cena_new) "
                                 "select v.id, (z.id + v.id) % 2, z.id, 1 from accounts_dep.izdel z "
                                 "cross join accounts_dep.vid_oper v"));
     data.execute(QStringLiteral("insert into accounts_dep.norm (o_id, norma, prize, price) "
                                 "select id, 1, 0, 1 + (id % 7) from accounts_dep.oper union all "
                                 "select id, 2, 0, 2 + (id % 5) from accounts_dep.oper"));
-    data.execute(QStringLiteral(
-                     "insert into accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, ok,"
-                     " vvod, prize, id_doc, id_doc_item, id_gds_use, id_cons_use, f_gds_qty_use) "
-                     "select 1000 + w, o.i_id, o.id, 1.5, 10, 0, :last::date - d, 1 + (w + d) % 4, k, 4, 'no', now(), "
-                     "0, 0, 0, 0, 0, 0 from generate_series(1, :w) w cross join generate_series(0, :d - 1) d "
-                     "cross join generate_series(0, 1) k "
-                     "join accounts_dep.oper o on o.id = (select min(id) from accounts_dep.oper)"
-                     " + (w * 37 + ((d + k) % 6) * 11) % :ops"),
-                 {{QStringLiteral("last"), last},
-                  {QStringLiteral("w"), plant.workers},
-                  {QStringLiteral("d"), plant.days},
-                  {QStringLiteral("ops"), plant.products * 3}});
+    data.execute(
+        QStringLiteral(
+            "insert into accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, ok,"
+            " vvod, prize, id_doc, id_doc_item, id_gds_use, id_cons_use, f_gds_qty_use) "
+            "select 1000 + w, o.i_id, o.id, 1.5, 10, 0, :last::date - d, 1 + (w + d) % 4, k, 4, 'no', now(), "
+            "0, 0, 0, 0, 0, 0 from generate_series(1, :w) w cross join generate_series(0, :d - 1) d "
+            "cross join generate_series(0, 1) k "
+            "join accounts_dep.oper o on o.id = (select min(id) from accounts_dep.oper)"
+            " + (w * 37 + ((d + k) % 6) * 11) % :ops"),
+        {{QStringLiteral("last"), last},
+         {QStringLiteral("w"), plant.workers},
+         {QStringLiteral("d"), plant.days},
+         {QStringLiteral("ops"), plant.products * 3}});
     QString days;
     for (int day = 1; day <= 31; ++day)
         days += QStringLiteral(", coalesce(sum(time) filter (where extract(day from data) = %1), 0)").arg(day);
@@ -70,4 +72,3 @@ double serverTime(DataModule &data, const QString &sql, const QVariantMap &param
     }
     return total;
 }
-

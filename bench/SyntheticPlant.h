@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+
 #include <vector>
 
 class DataModule;

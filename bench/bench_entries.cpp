@@ -1,13 +1,13 @@
 // Seeds a synthetic plant and times one save of a production record and the loading of the
 // four shift lists of a day, each beside the time the server itself needs for its statements.
+#include "SyntheticPlant.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
-#include "entries/EntryStore.h"
 #include "data/Messages.h"
 #include "data/Transaction.h"
-#include "SyntheticPlant.h"
+#include "entries/EntryStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,7 +26,7 @@ void report(const char *what, double client, double server)
     std::printf("%-42s %9.3f ms   server %9.3f ms   ratio %6.2f\n", what, client, server, client / server);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -82,9 +82,16 @@ int main(int argc, char *argv[])
         std::vector<double> saves;
         std::vector<double> savesServer;
         for (int run = 0; run < Runs; ++run) {
-            const ShiftEntry entry{.worker = 1000 + 1 + run % plant.workers, .product = product,
-                                   .operation = operation, .price = 1.5, .quantity = QStringLiteral("3"),
-                                   .defects = 0, .date = day, .shift = 1, .colour = 500 + run, .hours = 2};
+            const ShiftEntry entry{.worker = 1000 + 1 + run % plant.workers,
+                                   .product = product,
+                                   .operation = operation,
+                                   .price = 1.5,
+                                   .quantity = QStringLiteral("3"),
+                                   .defects = 0,
+                                   .date = day,
+                                   .shift = 1,
+                                   .colour = 500 + run,
+                                   .hours = 2};
             QElapsedTimer timer;
             timer.start();
             saveEntry(data, entry, day);
@@ -92,22 +99,28 @@ int main(int argc, char *argv[])
             saves.push_back(timer.nsecsElapsed() / 1e6);
 
             // The same statements on the server, undone afterwards.
-            const QVariantMap key{{QStringLiteral("w"), entry.worker}, {QStringLiteral("s"), 1},
-                                  {QStringLiteral("data"), day},       {QStringLiteral("d"), day},
-                                  {QStringLiteral("m"), day.month()},  {QStringLiteral("y"), day.year()},
-                                  {QStringLiteral("o"), operation},    {QStringLiteral("i"), product},
+            const QVariantMap key{{QStringLiteral("w"), entry.worker},  {QStringLiteral("s"), 1},
+                                  {QStringLiteral("data"), day},        {QStringLiteral("d"), day},
+                                  {QStringLiteral("m"), day.month()},   {QStringLiteral("y"), day.year()},
+                                  {QStringLiteral("o"), operation},     {QStringLiteral("i"), product},
                                   {QStringLiteral("color"), 900 + run}, {QStringLiteral("ok"), QStringLiteral("ta")}};
             Transaction undone(data.connection());  // never committed
-            double server = serverTime(data, QStringLiteral("select count(id) as cnt from accounts_dep.SMENA where "
-                                                            "w_id=:w and o_id=:o and i_id=:i and data=:data and "
-                                                            "smena=:s and id<>0 and color=:color"), key);
-            server += serverTime(data, QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo,"
-                                                      " brak, data, smena, color, time, vvod, ok) values(:w, :i, :o,"
-                                                      " 1.5, 3, 0, :data, :s, :color, 2, :data, 'no')"), key);
-            server += serverTime(data, QStringLiteral("update accounts_dep.h_tabel set d%1=(select coalesce(sum(time), 0)"
-                                                      " from accounts_dep.smena where w_id=:w and smena=:s and data=:d)"
-                                                      " where w_id=:w and smena=:s and month=:m and year=:y")
-                                           .arg(day.day()), key);
+            double server = serverTime(data,
+                                       QStringLiteral("select count(id) as cnt from accounts_dep.SMENA where "
+                                                      "w_id=:w and o_id=:o and i_id=:i and data=:data and "
+                                                      "smena=:s and id<>0 and color=:color"),
+                                       key);
+            server += serverTime(data,
+                                 QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo,"
+                                                " brak, data, smena, color, time, vvod, ok) values(:w, :i, :o,"
+                                                " 1.5, 3, 0, :data, :s, :color, 2, :data, 'no')"),
+                                 key);
+            server += serverTime(data,
+                                 QStringLiteral("update accounts_dep.h_tabel set d%1=(select coalesce(sum(time), 0)"
+                                                " from accounts_dep.smena where w_id=:w and smena=:s and data=:d)"
+                                                " where w_id=:w and smena=:s and month=:m and year=:y")
+                                     .arg(day.day()),
+                                 key);
             server += serverTime(data, shiftListSql(1), key);
             savesServer.push_back(server);
         }

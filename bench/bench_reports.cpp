@@ -1,12 +1,12 @@
 // Seeds a synthetic plant with a busy month and times each report made as PDF, split into the
 // server's query time, our fetch of its rows, our layout and our painting.
+#include "SyntheticPlant.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"
-#include "SyntheticPlant.h"
 #include "reports/engine/pdf_export.h"
 
 #include <QApplication>
@@ -37,8 +37,8 @@ double millisecondsOf(const std::function<void()> &work)
 }
 
 // One report: the same steps as the report window and the command line, each timed.
-Timing timeReport(DataModule &data, const QString &name, const std::function<void(Dataset &)> &open,
-                  const QString &sql, const QVariantMap &params, report::ReportLayout layout, const QString &pdf)
+Timing timeReport(DataModule &data, const QString &name, const std::function<void(Dataset &)> &open, const QString &sql,
+                  const QVariantMap &params, report::ReportLayout layout, const QString &pdf)
 {
     std::vector<double> server, fetch, lay, paint;
     for (int run = 0; run < Runs; ++run) {
@@ -60,7 +60,7 @@ void print(const char *what, const Timing &t)
                 what, t.server, t.fetch, t.layout, t.paint, t.fetch + ours, ours / t.server);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -112,9 +112,10 @@ int main(int argc, char *argv[])
         report::ReportLayout hours = hoursSheetLayout();
         hours.setLabelText(QStringLiteral("QRLabel33"), hoursSheetMonthLabel(monthStart.month(), monthStart.year()));
         const Timing t = timeReport(
-            data, QStringLiteral("H_Tabel"), [&](Dataset &q) { openHoursSheet(q, monthStart.month(), monthStart.year()); },
-            hoursSheetSql(), {{QStringLiteral("mnth"), monthStart.month()}, {QStringLiteral("yea"), monthStart.year()}},
-            hours, dir.filePath(QStringLiteral("h.pdf")));
+            data, QStringLiteral("H_Tabel"),
+            [&](Dataset &q) { openHoursSheet(q, monthStart.month(), monthStart.year()); }, hoursSheetSql(),
+            {{QStringLiteral("mnth"), monthStart.month()}, {QStringLiteral("yea"), monthStart.year()}}, hours,
+            dir.filePath(QStringLiteral("h.pdf")));
         print("hours", t);
     } catch (const DatabaseError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.text()));

@@ -1,9 +1,9 @@
 // The shared lists, the count helper and the version gate against a real PostgreSQL.
+#include "app/VersionGate.h"
 #include "data/DataModule.h"
+#include "support/DatabaseSession.h"
 #include "support/Fixture.h"
 #include "support/RecordingMessages.h"
-#include "support/DatabaseSession.h"
-#include "app/VersionGate.h"
 
 #include <QtTest>
 
@@ -46,7 +46,8 @@ QStringList DataTest::namesIn(Dataset &list)
 {
     QStringList names;
     for (int i = 0; i < list.recordCount(); ++i)
-        names << list.value(i, QStringLiteral("fio")).toString() + u'/' + list.value(i, QStringLiteral("ok")).toString();
+        names << list.value(i, QStringLiteral("fio")).toString() + u'/' +
+                     list.value(i, QStringLiteral("ok")).toString();
     return names;
 }
 
@@ -54,14 +55,15 @@ void DataTest::shiftListsSelectByShiftDateAndMark()
 {
     const QDate day(2024, 3, 5);
     const int product = m_session->plant.product(QStringLiteral("КР-1"));
-    const int operation = m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {2.0});
+    const int operation =
+        m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {2.0});
     m_session->plant.person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
     m_session->plant.person(QStringLiteral("102"), QStringLiteral("Борисов Б.Б."));
     m_session->plant.record(101, product, operation, day, 1, QStringLiteral("no"));
     m_session->plant.record(102, product, operation, day, 1, QStringLiteral("ok"));
     m_session->plant.record(102, product, operation, day, 1, QStringLiteral("да"));
-    m_session->plant.record(101, product, operation, day, 1, QString());            // no mark: never listed
-    m_session->plant.record(101, product, operation, day, 1, QStringLiteral("ta")); // equals the filter
+    m_session->plant.record(101, product, operation, day, 1, QString());             // no mark: never listed
+    m_session->plant.record(101, product, operation, day, 1, QStringLiteral("ta"));  // equals the filter
     m_session->plant.record(101, product, operation, day.addDays(1), 1, QStringLiteral("no"));
     m_session->plant.record(102, product, operation, day, 4, QStringLiteral("no"));
 
@@ -93,10 +95,10 @@ void DataTest::shiftListsJoinEveryTable()
     const int type = m_session->plant.operationType(QStringLiteral("Покраска"));
     const int operation = m_session->plant.operation(product, type, 1, {1.0});
     m_session->plant.person(QStringLiteral("201"), QStringLiteral("Васильев В.В."));
-    m_session->plant.record(201, product, operation, day, 2, QStringLiteral("no"));          // listed
-    m_session->plant.record(999, product, operation, day, 2, QStringLiteral("no"));          // no such person
-    m_session->plant.record(201, product + 100, operation, day, 2, QStringLiteral("no"));    // no such product
-    m_session->plant.record(201, product, operation + 100, day, 2, QStringLiteral("no"));    // no such operation
+    m_session->plant.record(201, product, operation, day, 2, QStringLiteral("no"));        // listed
+    m_session->plant.record(999, product, operation, day, 2, QStringLiteral("no"));        // no such person
+    m_session->plant.record(201, product + 100, operation, day, 2, QStringLiteral("no"));  // no such product
+    m_session->plant.record(201, product, operation + 100, day, 2, QStringLiteral("no"));  // no such operation
 
     Dataset &list = m_session->data.Smena(2);
     list.setParam(QStringLiteral("data"), day);
@@ -111,7 +113,8 @@ void DataTest::amountPaysGoodPiecesOnly()
 {
     const QDate day(2024, 3, 7);
     const int product = m_session->plant.product(QStringLiteral("КР-3"));
-    const int operation = m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Резка")), 2, {1.0});
+    const int operation =
+        m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Резка")), 2, {1.0});
     m_session->plant.person(QStringLiteral("301"), QStringLiteral("Григорьев Г.Г."));
     m_session->plant.record(301, product, operation, day, 3, QStringLiteral("no"), 10, 2, 1.255);
 
@@ -177,7 +180,7 @@ void DataTest::typedTextIsBoundNotPasted()
     m_session->plant.operationType(typed);
     RecordingMessages &messages = m_session->messages;
     QVERIFY(m_session->data.CheckCount(QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where vid = :v"),
-                               {{QStringLiteral("v"), typed}}, QStringLiteral("есть")));
+                                       {{QStringLiteral("v"), typed}}, QStringLiteral("есть")));
     QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 0);
 }
 
@@ -230,7 +233,7 @@ void DataTest::versionGate()
     QFETCH(int, storedDate);
     QFETCH(int, storedTime);
     m_session->db.exec(QStringLiteral("insert into accounts_dep.ver (d, t) values (:d, :t)"),
-               {{"d", storedDate}, {"t", storedTime}});
+                       {{"d", storedDate}, {"t", storedTime}});
     QTEST(raiseStampAndCheckOutdated(m_session->data, BuildStamp{20240115, 43200}), "outdated");
     QTEST(m_session->db.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), "afterDate");
     QTEST(m_session->db.scalar(QStringLiteral("select t from accounts_dep.ver")).toInt(), "afterTime");

@@ -2,9 +2,9 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "entries/EntryStore.h"
+#include "support/DatabaseSession.h"
 #include "support/Fixture.h"
 #include "support/RecordingMessages.h"
-#include "support/DatabaseSession.h"
 
 #include <QtTest>
 
@@ -14,7 +14,7 @@ const QDate Fifth(2024, 3, 5);
 const QDate Sixth(2024, 3, 6);
 const QDate Today(2024, 3, 20);
 
-} // namespace
+}  // namespace
 
 class EntriesTest : public QObject
 {
@@ -49,7 +49,8 @@ void EntriesTest::init()
     m_session->plant.person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
     m_session->plant.person(QStringLiteral("102"), QStringLiteral("Борисов Б.Б."));
     m_product = m_session->plant.product(QStringLiteral("КР-1"));
-    m_operation = m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {1.5});
+    m_operation =
+        m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {1.5});
 }
 
 void EntriesTest::cleanup()
@@ -74,9 +75,9 @@ ShiftEntry EntriesTest::entry(const QDate &day, int hours, int colour) const
 QVariant EntriesTest::hoursOf(int worker, int shift, const QDate &day)
 {
     return m_session->db.scalar(QStringLiteral("select d%1 from accounts_dep.h_tabel where w_id=:w and smena=:s and "
-                                       "month=:m and year=:y")
-                            .arg(day.day()),
-                        {{"w", worker}, {"s", shift}, {"m", day.month()}, {"y", day.year()}});
+                                               "month=:m and year=:y")
+                                    .arg(day.day()),
+                                {{"w", worker}, {"s", shift}, {"m", day.month()}, {"y", day.year()}});
 }
 
 int EntriesTest::count(const QString &table)
@@ -99,10 +100,13 @@ void EntriesTest::addWritesRecordAndDayTotal()
     QCOMPARE(m_session->db.scalar(QStringLiteral("select d1 + d4 + d7 + d31 from accounts_dep.h_tabel")).toInt(), 0);
     QVERIFY(messages.shown.isEmpty());
 
-    const QString stored = m_session->db.scalar(QStringLiteral(
-        "select concat_ws('|', w_id, i_id = :i, o_id = :o, cena, kol_vo, brak, data, smena, color, time, vvod::date, ok,"
-        " prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) from accounts_dep.smena where color = 4"),
-        {{"i", m_product}, {"o", m_operation}}).toString();
+    const QString stored = m_session->db
+                               .scalar(QStringLiteral("select concat_ws('|', w_id, i_id = :i, o_id = :o, cena, kol_vo, "
+                                                      "brak, data, smena, color, time, vvod::date, ok,"
+                                                      " prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
+                                                      "id_cons_use) from accounts_dep.smena where color = 4"),
+                                       {{"i", m_product}, {"o", m_operation}})
+                               .toString();
     QCOMPARE(stored, QStringLiteral("101|t|t|1.8|12|1|2024-03-05|3|4|0|2024-03-20|no|0|0|0|0|0|0"));
 }
 
@@ -133,18 +137,24 @@ void EntriesTest::duplicateIsRefusedWhateverTheQuantities()
 
 void EntriesTest::changeWithoutChangeIsSaved()
 {
-    const int id = m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("да"), 12, 1, 1.8, 0, 8);
+    const int id =
+        m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("да"), 12, 1, 1.8, 0, 8);
     RecordingMessages &messages = m_session->messages;
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), Today, id, WorkerDay{101, 3, Fifth}), SaveOutcome::Saved);
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(count(QStringLiteral("smena")), 1);
-    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok || time from accounts_dep.smena")).toString(), QStringLiteral("да6"));
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok || time from accounts_dep.smena")).toString(),
+             QStringLiteral("да6"));
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 6);
 
     // A change onto another record's entry is a duplicate.
-    const int other = m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("no"), 1, 0, 1.8, 5, 1);
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), Today, other, WorkerDay{101, 3, Fifth}), SaveOutcome::Duplicate);
-    QCOMPARE(m_session->db.scalar(QStringLiteral("select color from accounts_dep.smena where id=:id"), {{"id", other}}).toInt(), 5);
+    const int other =
+        m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("no"), 1, 0, 1.8, 5, 1);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), Today, other, WorkerDay{101, 3, Fifth}),
+             SaveOutcome::Duplicate);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select color from accounts_dep.smena where id=:id"), {{"id", other}})
+                 .toInt(),
+             5);
 }
 
 void EntriesTest::changeThatMovesRecordRecomputesBothDays_data()
@@ -182,7 +192,9 @@ void EntriesTest::deleteKeepsTheHoursRow()
 {
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
     QCOMPARE(saveEntry(m_session->data, entry(Sixth, 4), Today), SaveOutcome::Saved);
-    const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena where data = :d"), {{"d", Fifth}}).toInt();
+    const int id =
+        m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena where data = :d"), {{"d", Fifth}})
+            .toInt();
     deleteEntry(m_session->data, id, WorkerDay{101, 3, Fifth});
     QCOMPARE(count(QStringLiteral("smena")), 1);
     QCOMPARE(hoursOf(101, 3, Fifth), QVariant(0));
@@ -205,13 +217,13 @@ void EntriesTest::failureInUpkeepLeavesBothTables()
     RecordingMessages &messages = m_session->messages;
     QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
     const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena")).toInt();
-    m_session->db.exec(QStringLiteral(
-        "create function accounts_dep.refuse() returns trigger language plpgsql as "
-        "$$ begin raise exception 'hours refused'; end $$"));
+    m_session->db.exec(QStringLiteral("create function accounts_dep.refuse() returns trigger language plpgsql as "
+                                      "$$ begin raise exception 'hours refused'; end $$"));
     m_session->db.exec(QStringLiteral("create trigger refuse before insert or update on accounts_dep.h_tabel "
-                              "for each row execute function accounts_dep.refuse()"));
-    const QString before = m_session->db.scalar(QStringLiteral(
-        "select string_agg(concat_ws('|', id, w_id, data, smena, time, color), ';' order by id) from accounts_dep.smena"))
+                                      "for each row execute function accounts_dep.refuse()"));
+    const QString before = m_session->db
+                               .scalar(QStringLiteral("select string_agg(concat_ws('|', id, w_id, data, smena, time, "
+                                                      "color), ';' order by id) from accounts_dep.smena"))
                                .toString();
 
     const auto refused = [](const std::function<void()> &action) {
@@ -227,8 +239,9 @@ void EntriesTest::failureInUpkeepLeavesBothTables()
     QVERIFY(refused([&] { saveEntry(m_session->data, entry(Sixth, 3), Today, id, WorkerDay{101, 3, Fifth}); }));
     QVERIFY(refused([&] { deleteEntry(m_session->data, id, WorkerDay{101, 3, Fifth}); }));
 
-    const QString after = m_session->db.scalar(QStringLiteral(
-        "select string_agg(concat_ws('|', id, w_id, data, smena, time, color), ';' order by id) from accounts_dep.smena"))
+    const QString after = m_session->db
+                              .scalar(QStringLiteral("select string_agg(concat_ws('|', id, w_id, data, smena, time, "
+                                                     "color), ';' order by id) from accounts_dep.smena"))
                               .toString();
     QCOMPARE(after, before);
     QCOMPARE(count(QStringLiteral("h_tabel")), 1);

@@ -19,7 +19,7 @@ namespace {
 constexpr int Stations = 4;
 constexpr int Rounds = 30;
 
-} // namespace
+}  // namespace
 
 class EntriesConcurrencyTest : public QObject
 {
@@ -55,9 +55,16 @@ void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
         for (int round = 0; round < Rounds; ++round) {
             // Every round is the first save of a new month for this worker.
             const QDate month = QDate(2020, 1, 1).addMonths(round);
-            ShiftEntry same{.worker = 101, .product = product, .operation = operation, .price = 2.0,
-                            .quantity = QStringLiteral("5"), .defects = 0, .date = month, .shift = 2,
-                            .colour = 0, .hours = number + 1};
+            ShiftEntry same{.worker = 101,
+                            .product = product,
+                            .operation = operation,
+                            .price = 2.0,
+                            .quantity = QStringLiteral("5"),
+                            .defects = 0,
+                            .date = month,
+                            .shift = 2,
+                            .colour = 0,
+                            .hours = number + 1};
             ShiftEntry ownDay = same;
             ownDay.colour = number + 1;
             ownDay.date = month.addDays(number + 1);
@@ -92,19 +99,20 @@ void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
                  .toInt(),
              0);
     QCOMPARE(duplicates.load(), Rounds * (Stations - 1));
-    QCOMPARE(db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(),
-             Rounds * (1 + 2 * Stations));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), Rounds * (1 + 2 * Stations));
     // One hours row per month, and every day column holds the day's total.
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from accounts_dep.h_tabel")).toInt(), Rounds);
-    QCOMPARE(db.scalar(QStringLiteral(
-                           "select count(*) from accounts_dep.h_tabel h cross join generate_series(1, 31) day "
-                           "where (array[d1, d2, d3, d4, d5, d6, d7, d8, d9, d10, d11, d12, d13, d14, d15, d16, d17,"
-                           " d18, d19, d20, d21, d22, d23, d24, d25, d26, d27, d28, d29, d30, d31])[day] <> "
-                           "(select coalesce(sum(time), 0) from accounts_dep.smena s where s.w_id = h.w_id and "
-                           "s.smena = h.smena and extract(year from s.data) = h.year and extract(month from s.data) = h.month "
-                           "and extract(day from s.data) = day)"))
-                 .toInt(),
-             0);
+    QCOMPARE(
+        db
+            .scalar(QStringLiteral(
+                "select count(*) from accounts_dep.h_tabel h cross join generate_series(1, 31) day "
+                "where (array[d1, d2, d3, d4, d5, d6, d7, d8, d9, d10, d11, d12, d13, d14, d15, d16, d17,"
+                " d18, d19, d20, d21, d22, d23, d24, d25, d26, d27, d28, d29, d30, d31])[day] <> "
+                "(select coalesce(sum(time), 0) from accounts_dep.smena s where s.w_id = h.w_id and "
+                "s.smena = h.smena and extract(year from s.data) = h.year and extract(month from s.data) = h.month "
+                "and extract(day from s.data) = day)"))
+            .toInt(),
+        0);
 }
 
 QTEST_GUILESS_MAIN(EntriesConcurrencyTest)

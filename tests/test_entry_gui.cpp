@@ -1,12 +1,12 @@
 // The entry dialog, its pickers and the add, change and delete buttons of the main window.
+#include "app/TimesheetWindow.h"
 #include "data/DataModule.h"
 #include "entries/EntryDialog.h"
-#include "support/Fixture.h"
 #include "reference/OperationsWindow.h"
-#include "support/RecordingMessages.h"
-#include "support/DatabaseSession.h"
-#include "app/TimesheetWindow.h"
 #include "reference/WorkersWindow.h"
+#include "support/DatabaseSession.h"
+#include "support/Fixture.h"
+#include "support/RecordingMessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,7 +50,7 @@ QLineEdit *field(QWidget *window, const char *name)
     return window->findChild<QLineEdit *>(QString::fromLatin1(name));
 }
 
-} // namespace
+}  // namespace
 
 class EntryGuiTest : public QObject
 {
@@ -89,8 +89,10 @@ void EntryGuiTest::init()
     m_session->plant.person(QStringLiteral("103"), QStringLiteral("О'Нил Д."));
     m_session->plant.person(QStringLiteral("104"), QStringLiteral("%_Тестов"));
     m_product = m_session->plant.product(QStringLiteral("КР-1"));
-    m_assembly = m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {12, 10});
-    m_paint = m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Окраска (краска)")), 1, {2.5});
+    m_assembly =
+        m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {12, 10});
+    m_paint = m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Окраска (краска)")),
+                                         1, {2.5});
     for (int shift = 1; shift <= 4; ++shift)
         m_session->data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
 }
@@ -215,10 +217,10 @@ void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
     RecordingMessages &messages = m_session->messages;
     // Filled one after the other in the order of the check; each save before the last is refused.
     const QList<std::pair<const char *, QString>> fill{{"Edit1", "Антонова А.А."},
-                                                        {"Edit2", "КР-1; Сборка; Готовая продукция"},
-                                                        {"Edit3", "5"},
-                                                        {"Edit4", "0"},
-                                                        {"Edit6", "8"}};
+                                                       {"Edit2", "КР-1; Сборка; Готовая продукция"},
+                                                       {"Edit3", "5"},
+                                                       {"Edit4", "0"},
+                                                       {"Edit6", "8"}};
     field(&dialog, "Edit4")->clear();
     field(&dialog, "Edit6")->clear();
     for (const auto &[name, text] : fill) {
@@ -303,7 +305,9 @@ void EntryGuiTest::addThroughMainWindowSavesAndEmptiesTheDialog()
     main.Button1Click();
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(records(), 1);
-    QCOMPARE(m_session->db.scalar(QStringLiteral("select d11 from accounts_dep.h_tabel where w_id = 102 and smena = 2")).toInt(), 6);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select d11 from accounts_dep.h_tabel where w_id = 102 and smena = 2"))
+                 .toInt(),
+             6);
     for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"})
         QVERIFY2(field(main.entryDialog(), name)->text().isEmpty(), name);
     // Back in the main window the day is today again.
@@ -336,8 +340,8 @@ void EntryGuiTest::changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate()
     // Records with colours 0 and 3 of a non-paint operation: the second one is changed to colour 0.
     main.Button2Click();
     QCOMPARE(title, QStringLiteral("Изменение данных о позиции"));
-    QCOMPARE(shown, (QStringList{"Антонова А.А.", "КР-1; Сборка; Готовая продукция", "2", "0", "", "1", "24", "10",
-                                 "48"}));
+    QCOMPARE(shown,
+             (QStringList{"Антонова А.А.", "КР-1; Сборка; Готовая продукция", "2", "0", "", "1", "24", "10", "48"}));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Позиция с такими параметрами уже заведена!")});
     QCOMPARE(m_session->db.scalar(QStringLiteral("select sum(kol_vo) from accounts_dep.smena")).toInt(), 6);
 }
@@ -395,7 +399,7 @@ void EntryGuiTest::deleteAsksFirst()
 {
     m_session->plant.record(101, m_product, m_assembly, Monday, 4, QStringLiteral("no"), 4, 0, 1, 0, 8);
     m_session->db.exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d11, d12) "
-                              "values (101, 4, 3, 2024, 8, 5)"));
+                                      "values (101, 4, 3, 2024, 8, 5)"));
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     main.selectShift(4);
@@ -431,7 +435,8 @@ void EntryGuiTest::operationsListDeletesAfterQuestion()
     });
     main.N4Click();
     QCOMPARE(messages.texts(), (QStringList{"Удалить операцию?", "Удалить операцию?"}));
-    QCOMPARE(m_session->db.scalar(QStringLiteral("select string_agg(id::text, ',') from accounts_dep.oper")).toInt(), m_assembly);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select string_agg(id::text, ',') from accounts_dep.oper")).toInt(),
+             m_assembly);
     QVERIFY(!m_session->data.Oper().isOpen());
 }
 

@@ -1,12 +1,12 @@
 // The report queries, their kind filter, the layouts and the headless PDF against a real PostgreSQL.
 #include "data/DataModule.h"
-#include "support/Fixture.h"
 #include "reports/HeadlessReport.h"
-#include "ui/RadioGroup.h"
 #include "reports/ReportLauncher.h"
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"
 #include "support/DatabaseSession.h"
+#include "support/Fixture.h"
+#include "ui/RadioGroup.h"
 
 #include <QDateEdit>
 #include <QProcess>
@@ -41,7 +41,7 @@ QStringList pageTexts(const report::RenderedReport &pages)
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 class ReportsTest : public QObject
 {
@@ -74,14 +74,15 @@ void ReportsTest::init()
     const int assembly = plant.operation(cases, plant.operationType(QStringLiteral("Сборка")), 0, {1.5});
     const int cutting = plant.operation(panels, plant.operationType(QStringLiteral("Резка")), 1, {1.0});
     const int painting = plant.operation(cases, plant.operationType(QStringLiteral("Покраска")), 2, {2.0});
-    plant.record(101, cases, assembly, From, 1, QStringLiteral("ok"), 10, 2, 1.5);            // first day counts
-    plant.record(101, cases, assembly, To, 1, QStringLiteral("ok"), 100, 0, 1.5);             // day after: not
+    plant.record(101, cases, assembly, From, 1, QStringLiteral("ok"), 10, 2, 1.5);  // first day counts
+    plant.record(101, cases, assembly, To, 1, QStringLiteral("ok"), 100, 0, 1.5);   // day after: not
     plant.record(101, cases, assembly, From.addDays(14), 2, QStringLiteral("no"), 5, 0, 1.5, 7035);
     plant.record(101, cases, painting, From.addDays(9), 1, QStringLiteral("ok"), 4, 0, 2.0);  // kind 2
     plant.record(101, panels, cutting, From.addDays(19), 3, QStringLiteral("ok"), 6, 1, 1.0);
-    m_session->db.exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d1, d2, d3, d4, d5) values "
-                              "(101, 1, 3, 2024, 8, 8, 8, 8, 0), (101, 2, 3, 2024, 2, 0, 0, 0, 4), "
-                              "(101, 1, 4, 2024, 8, 8, 8, 8, 8)"));
+    m_session->db.exec(
+        QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d1, d2, d3, d4, d5) values "
+                       "(101, 1, 3, 2024, 8, 8, 8, 8, 0), (101, 2, 3, 2024, 2, 0, 0, 0, 4), "
+                       "(101, 1, 4, 2024, 8, 8, 8, 8, 8)"));
 }
 
 void ReportsTest::cleanup()
@@ -105,17 +106,17 @@ void ReportsTest::periodQueries_data()
         bool goodPiecesOnly;
         bool hasMoney;
     };
-    for (const Case &c : {Case{PeriodReport::Workers, "workers", true, true},
-                          Case{PeriodReport::Products, "products", true, false},
-                          Case{PeriodReport::WorkersDetail, "workers detail", false, true},
-                          Case{PeriodReport::ProductsDetail, "products detail", false, true}}) {
+    for (const Case &c :
+         {Case{PeriodReport::Workers, "workers", true, true}, Case{PeriodReport::Products, "products", true, false},
+          Case{PeriodReport::WorkersDetail, "workers detail", false, true},
+          Case{PeriodReport::ProductsDetail, "products detail", false, true}}) {
         const double money = c.hasMoney ? 1 : 0;
         QTest::addRow("%s, all", c.name) << int(c.report) << int(ProductKind::All) << 4 << 32.5 * money
                                          << (c.goodPiecesOnly ? 22.0 : 25.0);
-        QTest::addRow("%s, finished", c.name) << int(c.report) << int(ProductKind::Finished) << 2 << 19.5 * money
-                                              << (c.goodPiecesOnly ? 13.0 : 15.0);
-        QTest::addRow("%s, blanks", c.name) << int(c.report) << int(ProductKind::Blanks) << 1 << 5.0 * money
-                                            << (c.goodPiecesOnly ? 5.0 : 6.0);
+        QTest::addRow("%s, finished", c.name)
+            << int(c.report) << int(ProductKind::Finished) << 2 << 19.5 * money << (c.goodPiecesOnly ? 13.0 : 15.0);
+        QTest::addRow("%s, blanks", c.name)
+            << int(c.report) << int(ProductKind::Blanks) << 1 << 5.0 * money << (c.goodPiecesOnly ? 5.0 : 6.0);
     }
 }
 
@@ -199,9 +200,9 @@ void ReportsTest::headlessPdf()
     const QString pdf = dir.filePath(QStringLiteral("products.pdf"));
     QString messages;
     QTextStream errors(&messages);
-    const int code = runHeadlessReport({QStringLiteral("products-detail"), QStringLiteral("--database"), m_session->db.name(),
-                                        QStringLiteral("--server"), TestDatabase::server(), QStringLiteral("--from"),
-                                        QStringLiteral("2024-03-01"), QStringLiteral("--to"),
+    const int code = runHeadlessReport({QStringLiteral("products-detail"), QStringLiteral("--database"),
+                                        m_session->db.name(), QStringLiteral("--server"), TestDatabase::server(),
+                                        QStringLiteral("--from"), QStringLiteral("2024-03-01"), QStringLiteral("--to"),
                                         QStringLiteral("2024-04-01"), QStringLiteral("--pdf"), pdf},
                                        errors);
     QVERIFY2(code == 0, qPrintable(messages));
@@ -226,8 +227,8 @@ void ReportsTest::headlessRejectsBadArguments_data()
     QTest::newRow("unknown report") << (QStringList{"salary"} + connection) << 2 << "unknown report";
     QTest::newRow("bad date") << (QStringList{"workers", "--from", "2024-13-01", "--to", "2024-04-01"} + connection)
                               << 2 << "--from";
-    QTest::newRow("bad kind") << (QStringList{"workers", "--from", "2024-03-01", "--to", "2024-04-01", "--kind", "x"}
-                                  + connection)
+    QTest::newRow("bad kind") << (QStringList{"workers", "--from", "2024-03-01", "--to", "2024-04-01", "--kind", "x"} +
+                                  connection)
                               << 2 << "--kind";
     QTest::newRow("bad month") << (QStringList{"hours", "--month", "13", "--year", "2024"} + connection) << 2
                                << "--month";

@@ -1,11 +1,11 @@
 // Rules that need neither a window nor a database.
 #include "app/BuildStamp.h"
-#include "data/ConnectionString.h"
-#include "entries/EntryRules.h"
-#include "data/NamedParameters.h"
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
+#include "data/ConnectionString.h"
 #include "data/Domain.h"
+#include "data/NamedParameters.h"
+#include "entries/EntryRules.h"
 
 #include <QtTest>
 
@@ -48,7 +48,8 @@ void RulesTest::connectionStringFallsBackWithoutServer()
 {
     const QString fallback = connectionString(QString(), QString());
     QCOMPARE(connectionString(QStringLiteral("ignored"), QString()), fallback);
-    QCOMPARE(fallback.section(u';', 1, 2), QStringLiteral("DATABASE=%1;SERVER=%2").arg(FallbackDatabase, FallbackServer));
+    QCOMPARE(fallback.section(u';', 1, 2),
+             QStringLiteral("DATABASE=%1;SERVER=%2").arg(FallbackDatabase, FallbackServer));
     // Only the two values differ from the full string.
     QCOMPARE(fallback.section(u';', 3), connectionString(QStringLiteral("a"), QStringLiteral("b")).section(u';', 3));
 }
@@ -118,14 +119,16 @@ void RulesTest::namedParameters_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("positional");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("plain") << "select * from t where a=:data and ok!=:OK" << "select * from t where a=? and ok!=?"
-                           << QStringList{"data", "ok"};
-    QTest::newRow("casts kept") << "select kol_vo::numeric, :x::integer" << "select kol_vo::numeric, ?::integer"
-                                << QStringList{"x"};
-    QTest::newRow("quoted text kept") << "select ':no', \"a:b\" where c = :c" << "select ':no', \"a:b\" where c = ?"
-                                      << QStringList{"c"};
-    QTest::newRow("repeated") << "where d < :d or (d = :d)" << "where d < ? or (d = ?)" << QStringList{"d", "d"};
-    QTest::newRow("no name after colon") << "select 1 :" << "select 1 :" << QStringList{};
+    QTest::newRow("plain") << "select * from t where a=:data and ok!=:OK"
+                           << "select * from t where a=? and ok!=?" << QStringList{"data", "ok"};
+    QTest::newRow("casts kept") << "select kol_vo::numeric, :x::integer"
+                                << "select kol_vo::numeric, ?::integer" << QStringList{"x"};
+    QTest::newRow("quoted text kept") << "select ':no', \"a:b\" where c = :c"
+                                      << "select ':no', \"a:b\" where c = ?" << QStringList{"c"};
+    QTest::newRow("repeated") << "where d < :d or (d = :d)"
+                              << "where d < ? or (d = ?)" << QStringList{"d", "d"};
+    QTest::newRow("no name after colon") << "select 1 :"
+                                         << "select 1 :" << QStringList{};
 }
 
 void RulesTest::namedParameters()
@@ -141,10 +144,14 @@ void RulesTest::confirmationMarks_data()
     QTest::addColumn<QString>("mark");
     QTest::addColumn<QString>("toggled");
     QTest::addColumn<QColor>("color");
-    QTest::newRow("no") << "no" << "ok" << QColor(255, 0, 0);
-    QTest::newRow("ok") << "ok" << "no" << QColor(0, 128, 0);
-    QTest::newRow("да") << "да" << "no" << QColor(0, 128, 0);
-    QTest::newRow("other") << "xx" << "ok" << QColor(255, 0, 0);
+    QTest::newRow("no") << "no"
+                        << "ok" << QColor(255, 0, 0);
+    QTest::newRow("ok") << "ok"
+                        << "no" << QColor(0, 128, 0);
+    QTest::newRow("да") << "да"
+                        << "no" << QColor(0, 128, 0);
+    QTest::newRow("other") << "xx"
+                           << "ok" << QColor(255, 0, 0);
 }
 
 void RulesTest::confirmationMarks()
@@ -183,15 +190,24 @@ void RulesTest::shownNumbers_data()
     QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("plain");
     // 0.03125 and 0.09375 are exact in binary: true ties at the 4th decimal go to the even digit.
-    QTest::newRow("tie down to even") << 0.03125 << "0,0312" << "0.0312";
-    QTest::newRow("tie up to even") << 0.09375 << "0,0938" << "0.0938";
-    QTest::newRow("above half") << 1.23456 << "1,2346" << "1.2346";
-    QTest::newRow("shortest form") << 2.5 << "2,5" << "2.5";
-    QTest::newRow("whole") << 30.0 << "30" << "30";
-    QTest::newRow("no group separator") << 123456.75 << "123456,75" << "123456.75";
-    QTest::newRow("vanishing") << 0.00004 << "0" << "0";
-    QTest::newRow("negative zero") << -0.00001 << "0" << "0";
-    QTest::newRow("1.2 × 3 × 1.255") << 1.2 * 3 * 1.255 << "4,518" << "4.518";
+    QTest::newRow("tie down to even") << 0.03125 << "0,0312"
+                                      << "0.0312";
+    QTest::newRow("tie up to even") << 0.09375 << "0,0938"
+                                    << "0.0938";
+    QTest::newRow("above half") << 1.23456 << "1,2346"
+                                << "1.2346";
+    QTest::newRow("shortest form") << 2.5 << "2,5"
+                                   << "2.5";
+    QTest::newRow("whole") << 30.0 << "30"
+                           << "30";
+    QTest::newRow("no group separator") << 123456.75 << "123456,75"
+                                        << "123456.75";
+    QTest::newRow("vanishing") << 0.00004 << "0"
+                               << "0";
+    QTest::newRow("negative zero") << -0.00001 << "0"
+                                   << "0";
+    QTest::newRow("1.2 × 3 × 1.255") << 1.2 * 3 * 1.255 << "4,518"
+                                     << "4.518";
 }
 
 void RulesTest::shownNumbers()

@@ -1,8 +1,8 @@
 // Start-up against a database that cannot be reached.
-#include "data/DataModule.h"
 #include "app/ProgramEnd.h"
-#include "support/TestServices.h"
 #include "app/TimesheetWindow.h"
+#include "data/DataModule.h"
+#include "support/TestServices.h"
 
 #include <QtTest>
 

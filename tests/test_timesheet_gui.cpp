@@ -1,14 +1,14 @@
 // The login and the main timesheet window under the offscreen platform.
-#include "support/BuildClockStub.h"
-#include "data/DataModule.h"
-#include "ui/DatasetModel.h"
-#include "support/Fixture.h"
 #include "app/LoginWindow.h"
-#include "ui/RadioGroup.h"
-#include "reports/ReportLauncher.h"
-#include "support/RecordingMessages.h"
-#include "support/DatabaseSession.h"
 #include "app/TimesheetWindow.h"
+#include "data/DataModule.h"
+#include "reports/ReportLauncher.h"
+#include "support/BuildClockStub.h"
+#include "support/DatabaseSession.h"
+#include "support/Fixture.h"
+#include "support/RecordingMessages.h"
+#include "ui/DatasetModel.h"
+#include "ui/RadioGroup.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,9 +37,10 @@ bool shownBold(QWidget *control)
 const QDate Saturday(2024, 3, 9);
 const QDate Monday(2024, 3, 11);
 
-const QStringList MainControls{"Button1", "Button2", "Button3", "Button8", "Button4", "RadioButton1",
-                               "RadioButton2", "RadioButton3", "RadioButton4", "CBox1", "DBGrid2", "DateT",
-                               "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N10", "N11"};
+const QStringList MainControls{"Button1",      "Button2",      "Button3",      "Button8", "Button4", "RadioButton1",
+                               "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",   "DBGrid2", "DateT",
+                               "N1",           "N2",           "N3",           "N4",      "N5",      "N6",
+                               "N7",           "N8",           "N10",          "N11"};
 
 const QStringList LauncherControls{"RadioGroup1", "DTPicker1", "DTPicker2", "Button4", "Button2",
                                    "Button1",     "Button3",   "Button6",   "Button5"};
@@ -57,7 +58,7 @@ QStringList disabledControls(QObject &window, const QStringList &names)
     return disabled;
 }
 
-} // namespace
+}  // namespace
 
 class TimesheetGuiTest : public QObject
 {
@@ -97,7 +98,8 @@ void TimesheetGuiTest::cleanup()
 void TimesheetGuiTest::addRecords(const QDate &day, const QStringList &marks)
 {
     const int product = m_session->plant.product(QStringLiteral("КР-10"));
-    const int operation = m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {1.5});
+    const int operation =
+        m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {1.5});
     for (int i = 0; i < marks.size(); ++i) {
         const QString code = QString::number(500 + i);
         m_session->plant.person(code, QStringLiteral("Рабочий %1").arg(i));
@@ -122,9 +124,10 @@ void TimesheetGuiTest::loginDisablesByRole_data()
     const QStringList design{"N1", "N3"};
     const QStringList onlyProductDetail{"Button4", "Button2", "Button1", "Button6"};
     QTest::newRow("accountant") << " kovrin "
-                                << QStringList{"Button1", "Button2", "Button3", "Button8", "RadioButton1",
-                                               "RadioButton2", "RadioButton3", "RadioButton4", "CBox1", "DBGrid2",
-                                               "DateT", "N1", "N2", "N3", "N11"}
+                                << QStringList{"Button1",      "Button2",      "Button3",      "Button8",
+                                               "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
+                                               "CBox1",        "DBGrid2",      "DateT",        "N1",
+                                               "N2",           "N3",           "N11"}
                                 << QStringList{} << 0;
     QTest::newRow("foreman") << "dravelo" << QStringList{"Button2", "Button3", "N1", "N2", "N3", "N11"}
                              << onlyProductDetail << 0;
@@ -212,7 +215,8 @@ void TimesheetGuiTest::doubleClickTogglesConfirmation()
     main.CurrentShift = 1;
     const auto markOf = [this](int row) {
         const int id = m_session->data.Smena(1).value(row, QStringLiteral("id")).toInt();
-        return m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena where id = :id"), {{"id", id}}).toString();
+        return m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena where id = :id"), {{"id", id}})
+            .toString();
     };
 
     m_session->data.Smena(1).setCurrentIndex(0);
@@ -236,17 +240,20 @@ void TimesheetGuiTest::doubleClickDoesNothingForForemanOrEmptyList()
     main.UserRole = Role::Foreman;
     main.CurrentShift = 1;
     main.DBGrid2DblClick();
-    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("no"));
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
+             QStringLiteral("no"));
 
     // Shift 2 has no records; shift 0 counts as shift 1.
     main.UserRole = Role::Warehouse;
     main.CurrentShift = 2;
     main.DBGrid2DblClick();
-    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("no"));
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
+             QStringLiteral("no"));
     main.CurrentShift = 0;
     QCOMPARE(&main.ShiftQuery(), &m_session->data.Smena(1));
     main.DBGrid2DblClick();
-    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(), QStringLiteral("ok"));
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
+             QStringLiteral("ok"));
 }
 
 void TimesheetGuiTest::dayOffFollowsWeekday()

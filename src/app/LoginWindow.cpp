@@ -1,13 +1,13 @@
 #include "app/LoginWindow.h"
 
-#include "data/DataModule.h"
-#include "ui/ErrorDisplay.h"
-#include "ui/Services.h"
-#include "data/Messages.h"
 #include "app/ProgramEnd.h"
-#include "ui/RadioGroup.h"
-#include "reports/ReportLauncher.h"
 #include "app/TimesheetWindow.h"
+#include "data/DataModule.h"
+#include "data/Messages.h"
+#include "reports/ReportLauncher.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/RadioGroup.h"
+#include "ui/Services.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -49,7 +49,7 @@ void disableByName(QObject &window, const QString &name)
         control->setProperty("enabled", false);
 }
 
-} // namespace
+}  // namespace
 
 void applyRole(Role role, TimesheetWindow &main)
 {
@@ -69,7 +69,9 @@ void applyRole(Role role, TimesheetWindow &main)
     }
 }
 
-LoginWindow::LoginWindow(TimesheetWindow &main, QWidget *parent) : QDialog(parent), m_main(main)
+LoginWindow::LoginWindow(TimesheetWindow &main, QWidget *parent)
+    : QDialog(parent)
+    , m_main(main)
 {
     setObjectName(QStringLiteral("TForm23"));
     setWindowTitle(QStringLiteral("Авторизация"));
@@ -86,7 +88,8 @@ LoginWindow::LoginWindow(TimesheetWindow &main, QWidget *parent) : QDialog(paren
     auto *enter = new QPushButton(QStringLiteral("Вход"), this);
     enter->setObjectName(QStringLiteral("Button1"));
     enter->setDefault(true);
-    connect(enter, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_main.services().messages, [this] { Button1Click(); }); });
+    connect(enter, &QPushButton::clicked, this,
+            [this] { reportingDatabaseErrors(m_main.services().messages, [this] { Button1Click(); }); });
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
     cancel->setObjectName(QStringLiteral("Button2"));
     cancel->setAutoDefault(false);

@@ -23,7 +23,7 @@ void closeModalWindows()
     QCoreApplication::quit();
 }
 
-} // namespace
+}  // namespace
 
 void requestProgramEnd()
 {

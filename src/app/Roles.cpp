@@ -2,9 +2,12 @@
 
 namespace {
 
-bool isTrimmed(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
+bool isTrimmed(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
 
-} // namespace
+}  // namespace
 
 QString trimmedKey(const QString &typed)
 {

@@ -48,7 +48,7 @@ QVariant entryMoment(const QVariant &value, int role)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 QVector<GridColumn> timesheetColumns()
 {
@@ -66,6 +66,11 @@ QVector<GridColumn> timesheetColumns()
         {.field = "summa", .title = "Итого (р.)", .width = 78, .alignment = right, .format = &money},
         {.field = "prize", .title = "Премия (%)", .alignment = right, .format = &number, .hidden = true},
         {.field = "ok", .title = "OK", .width = 37, .alignment = centred, .style = &confirmationStyle},
-        {.field = "vvod", .title = "Заведен", .width = 72, .alignment = centred, .format = &entryTime, .style = &entryMoment},
+        {.field = "vvod",
+         .title = "Заведен",
+         .width = 72,
+         .alignment = centred,
+         .format = &entryTime,
+         .style = &entryMoment},
     };
 }

@@ -1,24 +1,24 @@
 #include "app/TimesheetWindow.h"
 
-#include "data/ConnectionString.h"
-#include "data/Clock.h"
-#include "data/DataModule.h"
-#include "data/Domain.h"
-#include "data/DatabaseError.h"
-#include "entries/EntryDialog.h"
-#include "entries/EntryStore.h"
-#include "ui/ErrorDisplay.h"
-#include "ui/BusyCursor.h"
-#include "ui/Services.h"
 #include "app/LoginWindow.h"
-#include "data/Messages.h"
-#include "reference/OperationsWindow.h"
 #include "app/ProgramEnd.h"
-#include "reports/ReportLauncher.h"
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
 #include "app/VersionGate.h"
+#include "data/Clock.h"
+#include "data/ConnectionString.h"
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "data/Domain.h"
+#include "data/Messages.h"
+#include "entries/EntryDialog.h"
+#include "entries/EntryStore.h"
+#include "reference/OperationsWindow.h"
 #include "reference/WorkersWindow.h"
+#include "reports/ReportLauncher.h"
+#include "ui/BusyCursor.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/Services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,11 +51,12 @@ void markControl(QWidget *control, bool marked, const QColor &markColor)
                                   : QString());
 }
 
-
-} // namespace
+}  // namespace
 
 TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *parent)
-    : QDialog(parent), m_data(data), m_services(services)
+    : QDialog(parent)
+    , m_data(data)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Табель"));
@@ -78,7 +79,8 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     m_versionTimer = new QTimer(this);
     m_versionTimer->setObjectName(QStringLiteral("Timer1"));
     m_versionTimer->setInterval(VersionCheckInterval);
-    connect(m_versionTimer, &QTimer::timeout, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { CheckVersion(); }); });
+    connect(m_versionTimer, &QTimer::timeout, this,
+            [this] { reportingDatabaseErrors(m_services.messages, [this] { CheckVersion(); }); });
     m_versionTimer->start();
 }
 
@@ -148,10 +150,12 @@ void TimesheetWindow::buildTopRow()
     m_dateT->installEventFilter(this);
     // A day picked in the calendar takes effect when the drop-down closes.
     connect(m_dateT->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
-        QTimer::singleShot(0, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { DateTChange(); }); });
+        QTimer::singleShot(0, this,
+                           [this] { reportingDatabaseErrors(m_services.messages, [this] { DateTChange(); }); });
     });
     connect(m_dateT->calendarWidget(), &QCalendarWidget::activated, this, [this] {
-        QTimer::singleShot(0, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { DateTChange(); }); });
+        QTimer::singleShot(0, this,
+                           [this] { reportingDatabaseErrors(m_services.messages, [this] { DateTChange(); }); });
     });
     row->addWidget(m_dateT);
 
@@ -193,7 +197,8 @@ void TimesheetWindow::buildGrid()
             m_grid->setColumnWidth(i, columns.at(i).width);
         m_grid->setColumnHidden(i, columns.at(i).hidden);
     }
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { DBGrid2DblClick(); }); });
+    connect(m_grid, &QTableView::doubleClicked, this,
+            [this] { reportingDatabaseErrors(m_services.messages, [this] { DBGrid2DblClick(); }); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (Dataset *list = m_model->dataset())
             showCurrentRow(*list);
@@ -212,12 +217,16 @@ void TimesheetWindow::buildButtons()
         row->addWidget(button);
         return button;
     };
-    connect(addButton("Button1", QStringLiteral("Добавить")), &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::Button1Click));
-    connect(addButton("Button2", QStringLiteral("Изменить")), &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::Button2Click));
-    connect(addButton("Button3", QStringLiteral("Удалить")), &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::Button3Click));
+    connect(addButton("Button1", QStringLiteral("Добавить")), &QPushButton::clicked, this,
+            reporting(m_services.messages, this, &TimesheetWindow::Button1Click));
+    connect(addButton("Button2", QStringLiteral("Изменить")), &QPushButton::clicked, this,
+            reporting(m_services.messages, this, &TimesheetWindow::Button2Click));
+    connect(addButton("Button3", QStringLiteral("Удалить")), &QPushButton::clicked, this,
+            reporting(m_services.messages, this, &TimesheetWindow::Button3Click));
     row->addStretch();
     QPushButton *refresh = addButton("Button8", QStringLiteral("Обновить"));
-    connect(refresh, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button8Click(); }); });
+    connect(refresh, &QPushButton::clicked, this,
+            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button8Click(); }); });
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
     connect(quit, &QPushButton::clicked, this, &QDialog::close);
     static_cast<QVBoxLayout *>(layout())->addLayout(row);

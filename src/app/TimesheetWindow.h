@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDialog>
+
 #include <array>
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "data/DataModule.h"
+#include "app/ProgramEnd.h"
+#include "app/TimesheetWindow.h"
 #include "data/Clock.h"
+#include "data/DataModule.h"
 #include "reports/ReportPresenter.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Services.h"
-#include "app/ProgramEnd.h"
-#include "app/TimesheetWindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -23,7 +23,7 @@ void useRussian(QApplication &app)
         QApplication::installTranslator(translator);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

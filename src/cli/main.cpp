@@ -5,15 +5,14 @@
 
 namespace {
 
-const char *const Usage =
-    "usage: piecework-cli COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  report    writes a period report or the monthly hours sheet as PDF\n"
-    "\n"
-    "'piecework-cli COMMAND --help' lists the options of a command.\n";
+const char *const Usage = "usage: piecework-cli COMMAND [OPTIONS]\n"
+                          "\n"
+                          "Commands:\n"
+                          "  report    writes a period report or the monthly hours sheet as PDF\n"
+                          "\n"
+                          "'piecework-cli COMMAND --help' lists the options of a command.\n";
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -31,7 +30,8 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << Usage;
         return 0;
     }
-    errors << (command.isEmpty() ? QStringLiteral("no command given") : QStringLiteral("unknown command '%1'").arg(command))
+    errors << (command.isEmpty() ? QStringLiteral("no command given")
+                                 : QStringLiteral("unknown command '%1'").arg(command))
            << "\n\n"
            << Usage;
     return 2;

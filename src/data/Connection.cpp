@@ -12,9 +12,10 @@ namespace {
 // Program statements come from a fixed set of texts; a runaway set is simply prepared anew.
 constexpr size_t MaxPreparedStatements = 500;
 
-} // namespace
+}  // namespace
 
-Connection::Connection(const QString &name, const QString &connectionString) : m_name(name)
+Connection::Connection(const QString &name, const QString &connectionString)
+    : m_name(name)
 {
     // Qt would silently replace the open connection of that name under its owner's statements.
     if (QSqlDatabase::contains(m_name))

@@ -29,26 +29,29 @@ QString kindTextSql()
 
 QString operSql()
 {
-    return QStringLiteral("select izdel.MARKA, vid_oper.VID, oper.NAIMEN, ") + kindTextSql() + QStringLiteral(" as nmn,\n"
-    "count(o_id) norma, round(min(price)::numeric,4) cena,\n"
-    "oper.id, oper.i_id, oper.VID as oper_vid from accounts_dep.norm,accounts_dep.OPER,accounts_dep.IZDEL,"
-    "accounts_dep.VID_OPER where OPER.i_id=IZDEL.id and norm.o_id=oper.id\n"
-    "and oper.vid=vid_oper.id group by izdel.MARKA, vid_oper.VID, oper.NAIMEN, oper.id, oper.i_id, oper.VID "
-    "order by izdel.marka, vid_oper.vid, oper.naimen");
+    return QStringLiteral("select izdel.MARKA, vid_oper.VID, oper.NAIMEN, ") + kindTextSql() +
+           QStringLiteral(
+               " as nmn,\n"
+               "count(o_id) norma, round(min(price)::numeric,4) cena,\n"
+               "oper.id, oper.i_id, oper.VID as oper_vid from accounts_dep.norm,accounts_dep.OPER,accounts_dep.IZDEL,"
+               "accounts_dep.VID_OPER where OPER.i_id=IZDEL.id and norm.o_id=oper.id\n"
+               "and oper.vid=vid_oper.id group by izdel.MARKA, vid_oper.VID, oper.NAIMEN, oper.id, oper.i_id, oper.VID "
+               "order by izdel.marka, vid_oper.vid, oper.naimen");
 }
 
 const char *const VidOperSql = "select * from accounts_dep.VID_OPER order by vid";
 
-const char *const OperInsSql =
-    "insert into accounts_dep.oper(vid, naimen, i_id, cena_new) \n"
-    "values (:oper_vid, :naimen, :i_id, :cena_new)";
-const char *const OperEdSql =
-    "update accounts_dep.oper set vid=:oper_vid, naimen=:naimen,  i_id=:i_id where id=:id";
+const char *const OperInsSql = "insert into accounts_dep.oper(vid, naimen, i_id, cena_new) \n"
+                               "values (:oper_vid, :naimen, :i_id, :cena_new)";
+const char *const OperEdSql = "update accounts_dep.oper set vid=:oper_vid, naimen=:naimen,  i_id=:i_id where id=:id";
 const char *const OperDelSql = "delete from accounts_dep.oper where id=:id";
 
-int boundedShift(int shift, int count) { return shift >= 1 && shift <= count ? shift : 1; }
+int boundedShift(int shift, int count)
+{
+    return shift >= 1 && shift <= count ? shift : 1;
+}
 
-} // namespace
+}  // namespace
 
 // The kind text is cast to a short varchar: as plain text the driver reports it as a long text
 // column and every row pays for a buffer of several kilobytes.
@@ -56,11 +59,12 @@ QString shiftListSql(int shift)
 {
     shift = boundedShift(shift, DataModule::ShiftCount);
     // Shift 1 sorts within a worker as well; the others keep the order the server returns.
-    const QString order = shift == 1 ? QStringLiteral("fio, izdel.marka, vid_oper.vid, oper.naimen, color")
-                                     : QStringLiteral("fio");
+    const QString order =
+        shift == 1 ? QStringLiteral("fio, izdel.marka, vid_oper.vid, oper.naimen, color") : QStringLiteral("fio");
     return QStringLiteral(
                "select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, \n"
-               "smena.cena,person.s_caption fio, izdel.marka, vid_oper.vid, %3::varchar(17) as nmn, oper.naimen,  smena.brak, "
+               "smena.cena,person.s_caption fio, izdel.marka, vid_oper.vid, %3::varchar(17) as nmn, oper.naimen,  "
+               "smena.brak, "
                "smena.kol_vo::numeric,\n"
                "round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, color,time, smena.ok, vvod, "
                "smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use\n"
@@ -75,12 +79,11 @@ QString shiftListSql(int shift)
 QString hoursListSql(int shift)
 {
     shift = boundedShift(shift, DataModule::HoursListCount);
-    return QStringLiteral(
-               "select person.s_caption fio, h_tabel.*,(d1+d2+d3+d4+d5+d6+d7+d8+d9+d10+d11\n"
-               "+d12+d13+d14+d15+d16+d17+d18+d19+d20+d21+d22+d23+d24+d25\n"
-               "+d26+d27+d28+d29+d30+d31) as summ from accounts_dep.h_tabel, cmn_contractor.person where \n"
-               "h_tabel.w_id=person.s_code::integer and h_tabel.smena=%1 and month=:mnth and \n"
-               "year=:yea order by fio")
+    return QStringLiteral("select person.s_caption fio, h_tabel.*,(d1+d2+d3+d4+d5+d6+d7+d8+d9+d10+d11\n"
+                          "+d12+d13+d14+d15+d16+d17+d18+d19+d20+d21+d22+d23+d24+d25\n"
+                          "+d26+d27+d28+d29+d30+d31) as summ from accounts_dep.h_tabel, cmn_contractor.person where \n"
+                          "h_tabel.w_id=person.s_code::integer and h_tabel.smena=%1 and month=:mnth and \n"
+                          "year=:yea order by fio")
         .arg(shift);
 }
 

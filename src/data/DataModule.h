@@ -2,13 +2,14 @@
 
 #include "data/Dataset.h"
 
-class Connection;
-class Messages;
-
 #include <QObject>
 #include <QVariantMap>
+
 #include <array>
 #include <memory>
+
+class Connection;
+class Messages;
 
 // The program's one connection and the datasets every window shares.
 class DataModule : public QObject
@@ -16,8 +17,8 @@ class DataModule : public QObject
     Q_OBJECT
 public:
     static constexpr const char *ConnectionName = "ADO_DB";
-    static constexpr int ShiftCount = 4;       // shifts 1 to 3 and overtime
-    static constexpr int HoursListCount = 3;   // overtime keeps no hours list
+    static constexpr int ShiftCount = 4;      // shifts 1 to 3 and overtime
+    static constexpr int HoursListCount = 3;  // overtime keeps no hours list
 
     // `messages` shows CheckCount's message. Tests and the benchmark run several modules side
     // by side under other connection names.

@@ -6,7 +6,8 @@
 #include <algorithm>
 
 Dataset::Dataset(const QString &name, DataModule &module, QObject *parent)
-    : QObject(parent), Statement(name, module)
+    : QObject(parent)
+    , Statement(name, module)
 {
     setObjectName(name);
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVector>
+
 #include <functional>
 
 // A query whose whole result is kept on the client: record count, current record,

@@ -2,10 +2,16 @@
 
 namespace {
 
-bool startsName(QChar c) { return c.isLetter() || c == u'_'; }
-bool continuesName(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool startsName(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool continuesName(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
-} // namespace
+}  // namespace
 
 PositionalStatement toPositional(const QString &sql)
 {

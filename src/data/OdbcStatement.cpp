@@ -6,11 +6,10 @@
 #include <QDateTime>
 #include <QTime>
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <cstring>
 #include <deque>
+#include <sql.h>
+#include <sqlext.h>
 #include <type_traits>
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide characters are UTF-16");
@@ -103,10 +102,10 @@ void bindValue(SQLHSTMT statement, SQLUSMALLINT position, const QVariant &value,
         const QDateTime t = value.toDateTime();
         cType = SQL_C_TYPE_TIMESTAMP;
         sqlType = SQL_TYPE_TIMESTAMP;
-        data = &bound.timestamps.emplace_back(TIMESTAMP_STRUCT{
-            SQLSMALLINT(t.date().year()), SQLUSMALLINT(t.date().month()), SQLUSMALLINT(t.date().day()),
-            SQLUSMALLINT(t.time().hour()), SQLUSMALLINT(t.time().minute()), SQLUSMALLINT(t.time().second()),
-            SQLUINTEGER(t.time().msec()) * 1000000});
+        data = &bound.timestamps.emplace_back(
+            TIMESTAMP_STRUCT{SQLSMALLINT(t.date().year()), SQLUSMALLINT(t.date().month()), SQLUSMALLINT(t.date().day()),
+                             SQLUSMALLINT(t.time().hour()), SQLUSMALLINT(t.time().minute()),
+                             SQLUSMALLINT(t.time().second()), SQLUINTEGER(t.time().msec()) * 1000000});
         size = 23;
         break;
     }
@@ -121,9 +120,9 @@ void bindValue(SQLHSTMT statement, SQLUSMALLINT position, const QVariant &value,
     }
     if (isNull)
         indicator = SQL_NULL_DATA;
-    check(SQLBindParameter(statement, position, SQL_PARAM_INPUT, cType, sqlType, size, 0, data, bufferLength,
-                           &indicator),
-          statement);
+    check(
+        SQLBindParameter(statement, position, SQL_PARAM_INPUT, cType, sqlType, size, 0, data, bufferLength, &indicator),
+        statement);
 }
 
 enum class Kind { Integer, BigInteger, Real, Bit, Date, Timestamp, Time, Text };
@@ -162,20 +161,28 @@ Kind kindOf(SQLSMALLINT sqlType)
 QMetaType metaTypeOf(Kind kind)
 {
     switch (kind) {
-    case Kind::Integer: return QMetaType::fromType<int>();
-    case Kind::BigInteger: return QMetaType::fromType<qlonglong>();
-    case Kind::Real: return QMetaType::fromType<double>();
-    case Kind::Bit: return QMetaType::fromType<bool>();
-    case Kind::Date: return QMetaType::fromType<QDate>();
-    case Kind::Timestamp: return QMetaType::fromType<QDateTime>();
-    case Kind::Time: return QMetaType::fromType<QTime>();
-    case Kind::Text: return QMetaType::fromType<QString>();
+    case Kind::Integer:
+        return QMetaType::fromType<int>();
+    case Kind::BigInteger:
+        return QMetaType::fromType<qlonglong>();
+    case Kind::Real:
+        return QMetaType::fromType<double>();
+    case Kind::Bit:
+        return QMetaType::fromType<bool>();
+    case Kind::Date:
+        return QMetaType::fromType<QDate>();
+    case Kind::Timestamp:
+        return QMetaType::fromType<QDateTime>();
+    case Kind::Time:
+        return QMetaType::fromType<QTime>();
+    case Kind::Text:
+        return QMetaType::fromType<QString>();
     }
     return {};
 }
 
 // Reads a value of fixed size; a null gives a null QVariant of the column's type.
-template<typename T>
+template <typename T>
 bool readFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, T &target)
 {
     SQLLEN indicator = 0;
@@ -206,7 +213,7 @@ QVariant readText(SQLHSTMT statement, SQLUSMALLINT column)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 struct OdbcStatement::Column
 {
@@ -264,9 +271,9 @@ void OdbcStatement::describeColumns()
         check(SQLDescribeColW(statement, i, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size, &digits,
                               &nullable),
               statement);
-        m_columns.push_back({QString::fromUtf16(reinterpret_cast<const char16_t *>(name),
-                                                std::min<qsizetype>(nameLength, 255)),
-                             kindOf(type)});
+        m_columns.push_back(
+            {QString::fromUtf16(reinterpret_cast<const char16_t *>(name), std::min<qsizetype>(nameLength, 255)),
+             kindOf(type)});
     }
     m_described = true;
 }
@@ -311,7 +318,8 @@ QVector<QVector<QVariant>> OdbcStatement::fetchAll()
             }
             case Kind::Real: {
                 SQLDOUBLE v = 0;
-                value = readFixed(statement, column, SQL_C_DOUBLE, v) ? QVariant(double(v)) : QVariant(metaTypeOf(kind));
+                value =
+                    readFixed(statement, column, SQL_C_DOUBLE, v) ? QVariant(double(v)) : QVariant(metaTypeOf(kind));
                 break;
             }
             case Kind::Bit: {

@@ -5,7 +5,10 @@
 #include "data/DatabaseError.h"
 #include "data/OdbcStatement.h"
 
-Statement::Statement(QString name, DataModule &module) : m_name(std::move(name)), m_module(module) {}
+Statement::Statement(QString name, DataModule &module)
+    : m_name(std::move(name))
+    , m_module(module)
+{}
 
 Statement::~Statement() = default;
 

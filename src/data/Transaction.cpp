@@ -2,7 +2,8 @@
 
 #include "data/Connection.h"
 
-Transaction::Transaction(Connection &connection) : m_connection(connection)
+Transaction::Transaction(Connection &connection)
+    : m_connection(connection)
 {
     m_connection.begin();
 }

@@ -3,14 +3,14 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Domain.h"
+#include "data/Messages.h"
 #include "entries/EntryRules.h"
 #include "entries/EntryStore.h"
-#include "ui/ErrorDisplay.h"
-#include "ui/Services.h"
-#include "data/Messages.h"
 #include "reference/OperationsStore.h"
 #include "reference/OperationsWindow.h"
 #include "reference/WorkersWindow.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/Services.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -36,11 +36,15 @@ QPushButton *pickerButton(const char *name, QWidget *parent)
     return button;
 }
 
-} // namespace
+}  // namespace
 
 EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &workers, OperationsWindow &operations,
                          QWidget *parent)
-    : QDialog(parent), m_data(data), m_services(services), m_workers(workers), m_operations(operations)
+    : QDialog(parent)
+    , m_data(data)
+    , m_services(services)
+    , m_workers(workers)
+    , m_operations(operations)
 {
     setObjectName(QStringLiteral("TForm11"));
     auto *group = new QGroupBox(QStringLiteral("Закрыто мастером"), this);
@@ -110,8 +114,10 @@ EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &wo
     setTabOrder(m_defects, save);
     setTabOrder(save, cancel);
 
-    connect(m_pickWorker, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); }); });
-    connect(m_pickOperation, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button4Click(); }); });
+    connect(m_pickWorker, &QPushButton::clicked, this,
+            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); }); });
+    connect(m_pickOperation, &QPushButton::clicked, this,
+            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button4Click(); }); });
     connect(save, &QPushButton::clicked, this, &EntryDialog::Button1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -231,9 +237,11 @@ void EntryDialog::Button1Click()
 void EntryDialog::save()
 {
     const std::optional<int> defects = integerOrReport(m_services.messages, m_defects->text());
-    const std::optional<int> colour = m_colour->text().trimmed().isEmpty() ? std::optional<int>(0)
-                                                                           : integerOrReport(m_services.messages, m_colour->text());
-    const std::optional<int> hours = defects && colour ? integerOrReport(m_services.messages, m_hours->text()) : std::nullopt;
+    const std::optional<int> colour = m_colour->text().trimmed().isEmpty()
+                                          ? std::optional<int>(0)
+                                          : integerOrReport(m_services.messages, m_colour->text());
+    const std::optional<int> hours =
+        defects && colour ? integerOrReport(m_services.messages, m_hours->text()) : std::nullopt;
     if (!hours)
         return;
     const ShiftEntry entry{.worker = workerId,
@@ -265,8 +273,8 @@ void EntryDialog::save()
         list.setCurrentIndex(row);
     for (int shift = 1; shift <= DataModule::HoursListCount; ++shift)
         m_data.H_Tabel(shift).close();
-    for (QLineEdit *field : {m_worker, m_operation, m_quantity, m_defects, m_colour, m_hours, m_basePriceText,
-                             m_finalPrice, m_sum})
+    for (QLineEdit *field :
+         {m_worker, m_operation, m_quantity, m_defects, m_colour, m_hours, m_basePriceText, m_finalPrice, m_sum})
         field->clear();
     accept();
 }

@@ -2,8 +2,8 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "entries/EntryRules.h"
 #include "data/Transaction.h"
+#include "entries/EntryRules.h"
 
 #include <algorithm>
 #include <set>
@@ -56,7 +56,7 @@ void lockStoredDay(DataModule &data, std::set<WorkerDay> &days, const std::optio
         lockWorkerDay(data, *stored);
 }
 
-} // namespace
+}  // namespace
 
 SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const QDate &today, std::optional<int> changed,
                       const std::optional<WorkerDay> &shownDay)

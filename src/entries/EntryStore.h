@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+
 #include <optional>
 
 class DataModule;
@@ -14,8 +15,8 @@ struct ShiftEntry
     int worker = 0;
     int product = 0;
     int operation = 0;
-    double price = 0;   // final unit price; stored rounded to 4 decimals
-    QString quantity;   // digits as typed
+    double price = 0;  // final unit price; stored rounded to 4 decimals
+    QString quantity;  // digits as typed
     int defects = 0;
     QDate date;
     int shift = 1;

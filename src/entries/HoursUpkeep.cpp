@@ -25,7 +25,7 @@ void lock(DataModule &data, int worker, qint64 code)
                  {{QStringLiteral("worker"), worker}, {QStringLiteral("code"), int(code)}});
 }
 
-} // namespace
+}  // namespace
 
 bool operator<(const WorkerDay &a, const WorkerDay &b)
 {

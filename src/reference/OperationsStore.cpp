@@ -7,7 +7,7 @@ namespace {
 const char *const BasePriceSql = "select round(min(price)::numeric, 4) as cena from accounts_dep.norm where o_id=:o";
 const char *const MarkaSql = "select marka from accounts_dep.izdel where id=:id";
 
-} // namespace
+}  // namespace
 
 double operationBasePrice(DataModule &data, int operation)
 {

@@ -2,10 +2,10 @@
 
 #include "data/DataModule.h"
 #include "data/Domain.h"
+#include "data/Messages.h"
 #include "reference/OperationsStore.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Services.h"
-#include "data/Messages.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -24,7 +24,7 @@ void goToOperation(Dataset &operations, int id)
     }
 }
 
-} // namespace
+}  // namespace
 
 OperationsWindow::OperationsWindow(DataModule &data, Services &services, QWidget *parent)
     : ListWindow(data.Oper(),
@@ -55,10 +55,13 @@ OperationsWindow::OperationsWindow(DataModule &data, Services &services, QWidget
     prices->hide();
     addButtonStretch();
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
-    connect(m_change, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button2Click(); }); });
-    connect(m_delete, &QPushButton::clicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); }); });
+    connect(m_change, &QPushButton::clicked, this,
+            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button2Click(); }); });
+    connect(m_delete, &QPushButton::clicked, this,
+            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); }); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid(), &QTableView::doubleClicked, this, [this] { reportingDatabaseErrors(m_services.messages, [this] { Button2Click(); }); });
+    connect(grid(), &QTableView::doubleClicked, this,
+            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button2Click(); }); });
     connect(filterBox(), &QLineEdit::textChanged, this, &OperationsWindow::Edit1Change);
 }
 

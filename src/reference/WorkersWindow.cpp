@@ -58,7 +58,8 @@ void WorkersWindow::Button2Click()
 {
     Dataset &workers = m_data.Workers();
     if (!workers.isEmpty() && workers.currentIndex() >= 0) {
-        const std::optional<int> id = integerOrReport(m_services.messages, workers.value(QStringLiteral("id")).toString());
+        const std::optional<int> id =
+            integerOrReport(m_services.messages, workers.value(QStringLiteral("id")).toString());
         if (!id)
             return;
         m_chosen = Worker{workers.value(QStringLiteral("fio")).toString().trimmed(), *id};

@@ -52,7 +52,9 @@ const char *const Usage =
 class StreamMessages final : public Messages
 {
 public:
-    explicit StreamMessages(QTextStream &stream) : m_stream(stream) {}
+    explicit StreamMessages(QTextStream &stream)
+        : m_stream(stream)
+    {}
     void error(const QString &title, const QString &text) override { m_stream << title << ": " << text << '\n'; }
     void information(const QString &title, const QString &text) override { error(title, text); }
     bool question(const QString &title, const QString &text) override
@@ -134,14 +136,15 @@ report::RenderedReport generate(const Request &request, DataModule &data)
     return generatePeriodReport(*query, request.report, request.from, request.to, request.kind);
 }
 
-} // namespace
+}  // namespace
 
 int runHeadlessReport(const QStringList &arguments, QTextStream &errors)
 {
     QCommandLineParser parser;
     for (const char *option : {"database", "server", "from", "to", "pdf", "month", "year"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(option), QString(), QStringLiteral("value")));
-    parser.addOption(QCommandLineOption(QStringLiteral("kind"), QString(), QStringLiteral("value"), QStringLiteral("all")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("kind"), QString(), QStringLiteral("value"), QStringLiteral("all")));
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QString name = arguments.value(0);

@@ -2,14 +2,14 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "ui/ErrorDisplay.h"
-#include "ui/BusyCursor.h"
-#include "ui/Services.h"
-#include "reports/ReportPresenter.h"
 #include "data/Messages.h"
-#include "ui/RadioGroup.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportPresenter.h"
 #include "reports/engine/report_error.h"
+#include "ui/BusyCursor.h"
+#include "ui/ErrorDisplay.h"
+#include "ui/RadioGroup.h"
+#include "ui/Services.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -27,7 +27,9 @@ std::pair<QDate, QDate> previousMonth(const QDate &today)
 }
 
 ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *parent)
-    : QDialog(parent), m_data(data), m_services(services)
+    : QDialog(parent)
+    , m_data(data)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("TForm18"));
     setWindowTitle(QStringLiteral("Отчеты"));
@@ -35,9 +37,9 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
     QFont bold = font();
     bold.setBold(true);
 
-    m_kind = new RadioGroup(QStringLiteral("Вид продукции"),
-                            {QStringLiteral("Все"), QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")},
-                            this);
+    m_kind =
+        new RadioGroup(QStringLiteral("Вид продукции"),
+                       {QStringLiteral("Все"), QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")}, this);
     m_kind->setObjectName(QStringLiteral("RadioGroup1"));
     m_kind->setFont(bold);
     for (int i = 0; i < 3; ++i)
@@ -100,7 +102,8 @@ QPushButton *ReportLauncher::addReportButton(const char *name, const QString &ca
     auto *button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, report] { reportingDatabaseErrors(m_services.messages, [this, report] { runReport(report); }); });
+    connect(button, &QPushButton::clicked, this,
+            [this, report] { reportingDatabaseErrors(m_services.messages, [this, report] { runReport(report); }); });
     static_cast<QVBoxLayout *>(layout())->addWidget(button);
     return button;
 }

@@ -3,6 +3,7 @@
 #include "reports/ReportQueries.h"
 
 #include <QDialog>
+
 #include <functional>
 
 class QDateEdit;

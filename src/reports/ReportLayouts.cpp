@@ -5,9 +5,9 @@
 #include <QLocale>
 
 using report::Band;
-using report::ReportFont;
 using report::Frame;
 using report::Item;
+using report::ReportFont;
 using report::ReportLayout;
 
 namespace {
@@ -51,8 +51,8 @@ struct Group
     QString name;
     QString expression;
     QString shownField;
-    bool linked = false;        // never left alone at a page foot
-    bool innerStyle = false;    // white on dark grey instead of the first level's grey band
+    bool linked = false;      // never left alone at a page foot
+    bool innerStyle = false;  // white on dark grey instead of the first level's grey band
     QVector<Total> subtotals = {};
     bool ruleUnderFooter = false;
 };
@@ -121,8 +121,8 @@ ReportLayout buildPeriodLayout(const PeriodLayout &layout)
 
     for (const Group &group : layout.groups) {
         Band header = Band::groupHeader(group.name, group.expression, 6).keepingWithDetail(group.linked);
-        Item shown = Item::field(group.shownField, {0, 0.5, group.innerStyle ? 120 : PrintableWidth, 5})
-                         .withFont(ArialBold10);
+        Item shown =
+            Item::field(group.shownField, {0, 0.5, group.innerStyle ? 120 : PrintableWidth, 5}).withFont(ArialBold10);
         if (group.innerStyle)
             shown.colored(Qt::white).shaded(InnerGroupShade);
         else
@@ -153,15 +153,17 @@ ReportLayout buildPeriodLayout(const PeriodLayout &layout)
     summary.add(Item::label(QStringLiteral("Итого:"), {1, 1, 40, 6}).withFont(SansBold11));
     result.add(totalsBand(summary, layout, layout.totals, SansBold11, 8, false));
 
-    result.add(Band::pageFooter(6).add(
-        Item::systemData(Item::System::PageNumber, {PrintableWidth - 30, 1, 30, 5}).aligned(Qt::AlignRight).withFont(Arial9)));
+    result.add(Band::pageFooter(6).add(Item::systemData(Item::System::PageNumber, {PrintableWidth - 30, 1, 30, 5})
+                                           .aligned(Qt::AlignRight)
+                                           .withFont(Arial9)));
     return result;
 }
 
 // Prints the product kind's text.
 QString kindExpression()
 {
-    return QStringLiteral("IF(naimen=0,'%1','%2')").arg(QString::fromUtf8(FinishedProductsText), QString::fromUtf8(BlanksText));
+    return QStringLiteral("IF(naimen=0,'%1','%2')")
+        .arg(QString::fromUtf8(FinishedProductsText), QString::fromUtf8(BlanksText));
 }
 
 Column kindColumn(double width)
@@ -184,9 +186,18 @@ PeriodLayout workersLayout()
                       {QStringLiteral("kolvo"), false, 19, Qt::AlignHCenter},
                       {QStringLiteral("summa"), false, 23.5, Qt::AlignHCenter, QStringLiteral("#0.000")}};
     layout.groups = {
-        {QStringLiteral("worker"), QStringLiteral("t_Report.fio"), QStringLiteral("fio"), false, false,
-         {{4, QStringLiteral("#0.00")}}, true},
-        {QStringLiteral("group"), QStringLiteral("t_Report.nom"), QStringLiteral("nom"), true, true,
+        {QStringLiteral("worker"),
+         QStringLiteral("t_Report.fio"),
+         QStringLiteral("fio"),
+         false,
+         false,
+         {{4, QStringLiteral("#0.00")}},
+         true},
+        {QStringLiteral("group"),
+         QStringLiteral("t_Report.nom"),
+         QStringLiteral("nom"),
+         true,
+         true,
          {{3}, {4, QStringLiteral("#0.000")}}},
     };
     layout.totals = {{4, QStringLiteral("#0.00")}};
@@ -213,15 +224,19 @@ PeriodLayout workersDetailLayout()
     layout.captionFont = ArialBold9;
     layout.detailFont = ReportFont{QStringLiteral("MS Sans Serif"), 8};
     layout.detailLeft = 26;
-    layout.columns = {{QStringLiteral("marka"), false, 38},
-                      {QStringLiteral("vid"), false, 29, Qt::AlignHCenter},
-                      {QStringLiteral("color"), false, 16, Qt::AlignHCenter},
-                      kindColumn(30),
-                      {QStringLiteral("brk"), false, 11, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
-                      {QStringLiteral("kolvo"), false, 19.5, Qt::AlignHCenter, {}, QStringLiteral("Количество")},
-                      {QStringLiteral("summa"), false, 19.6, Qt::AlignHCenter, QStringLiteral("#0.00"),
-                       QStringLiteral("Сумма")}};
-    layout.groups = {{QStringLiteral("worker"), QStringLiteral("fio"), QStringLiteral("fio"), true, false,
+    layout.columns = {
+        {QStringLiteral("marka"), false, 38},
+        {QStringLiteral("vid"), false, 29, Qt::AlignHCenter},
+        {QStringLiteral("color"), false, 16, Qt::AlignHCenter},
+        kindColumn(30),
+        {QStringLiteral("brk"), false, 11, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
+        {QStringLiteral("kolvo"), false, 19.5, Qt::AlignHCenter, {}, QStringLiteral("Количество")},
+        {QStringLiteral("summa"), false, 19.6, Qt::AlignHCenter, QStringLiteral("#0.00"), QStringLiteral("Сумма")}};
+    layout.groups = {{QStringLiteral("worker"),
+                      QStringLiteral("fio"),
+                      QStringLiteral("fio"),
+                      true,
+                      false,
                       {{4}, {5}, {6, QStringLiteral("#0.00")}}}};
     layout.totals = {{4}, {5}, {6, QStringLiteral("#0.00")}};
     return layout;
@@ -233,30 +248,38 @@ PeriodLayout productsDetailLayout()
     layout.titleFont = ArialBold9;
     layout.detailFont = ReportFont{QStringLiteral("MS Sans Serif"), 8};
     layout.detailLeft = 4;
-    layout.columns = {{QStringLiteral("marka"), false, 44},
-                      {QStringLiteral("vid"), false, 28},
-                      {QStringLiteral("color"), false, 15, Qt::AlignHCenter},
-                      kindColumn(30),
-                      {QStringLiteral("brk"), false, 10, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
-                      {QStringLiteral("mass"), false, 19, Qt::AlignHCenter, {}, QStringLiteral("Коробки")},
-                      {QStringLiteral("kolvo"), false, 17, Qt::AlignHCenter, {}, QStringLiteral("Кол-во")},
-                      {QStringLiteral("summa"), false, 19, Qt::AlignHCenter, QStringLiteral("#0.000"),
-                       QStringLiteral("Сумма")}};
-    layout.groups = {{QStringLiteral("group"), QStringLiteral("nom"), QStringLiteral("nom"), true, false,
+    layout.columns = {
+        {QStringLiteral("marka"), false, 44},
+        {QStringLiteral("vid"), false, 28},
+        {QStringLiteral("color"), false, 15, Qt::AlignHCenter},
+        kindColumn(30),
+        {QStringLiteral("brk"), false, 10, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
+        {QStringLiteral("mass"), false, 19, Qt::AlignHCenter, {}, QStringLiteral("Коробки")},
+        {QStringLiteral("kolvo"), false, 17, Qt::AlignHCenter, {}, QStringLiteral("Кол-во")},
+        {QStringLiteral("summa"), false, 19, Qt::AlignHCenter, QStringLiteral("#0.000"), QStringLiteral("Сумма")}};
+    layout.groups = {{QStringLiteral("group"),
+                      QStringLiteral("nom"),
+                      QStringLiteral("nom"),
+                      true,
+                      false,
                       {{4}, {5, QStringLiteral("#0.00")}, {6}, {7, QStringLiteral("#0.00")}}}};
     layout.totals = {{4}, {5}, {6}, {7, QStringLiteral("#0.00")}};
     return layout;
 }
 
-} // namespace
+}  // namespace
 
 ReportLayout periodReportLayout(PeriodReport report)
 {
     switch (report) {
-    case PeriodReport::Workers: return buildPeriodLayout(workersLayout());
-    case PeriodReport::Products: return buildPeriodLayout(productsLayout());
-    case PeriodReport::WorkersDetail: return buildPeriodLayout(workersDetailLayout());
-    case PeriodReport::ProductsDetail: return buildPeriodLayout(productsDetailLayout());
+    case PeriodReport::Workers:
+        return buildPeriodLayout(workersLayout());
+    case PeriodReport::Products:
+        return buildPeriodLayout(productsLayout());
+    case PeriodReport::WorkersDetail:
+        return buildPeriodLayout(workersDetailLayout());
+    case PeriodReport::ProductsDetail:
+        return buildPeriodLayout(productsDetailLayout());
     }
     return {};
 }
@@ -297,15 +320,20 @@ ReportLayout hoursSheetLayout()
     QStringList days;
     for (int day = 1; day <= 31; ++day) {
         const double left = NameWidth + (day - 1) * DayWidth;
-        header.add(Item::label(QString::number(day), {left, 0.5, DayWidth, 5}).aligned(Qt::AlignHCenter).bold().framed(dotted));
+        header.add(Item::label(QString::number(day), {left, 0.5, DayWidth, 5})
+                       .aligned(Qt::AlignHCenter)
+                       .bold()
+                       .framed(dotted));
         detail.add(Item::field(QStringLiteral("sd%1").arg(day), {left, 0, DayWidth, 5})
                        .aligned(Qt::AlignHCenter)
                        .withFont({QStringLiteral("Arial"), 9})
                        .framed(dotted));
         days << QStringLiteral("sd%1").arg(day);
     }
-    header.add(Item::label(QStringLiteral("Итого"), {TotalLeft, 0.5, Width - TotalLeft, 5}).aligned(Qt::AlignHCenter).bold());
-    detail.add(Item::expression(days.join(u'+'), {TotalLeft, 0, Width - TotalLeft, 5}).aligned(Qt::AlignHCenter).bold());
+    header.add(
+        Item::label(QStringLiteral("Итого"), {TotalLeft, 0.5, Width - TotalLeft, 5}).aligned(Qt::AlignHCenter).bold());
+    detail.add(
+        Item::expression(days.join(u'+'), {TotalLeft, 0, Width - TotalLeft, 5}).aligned(Qt::AlignHCenter).bold());
 
     layout.add(header);
     layout.add(detail);

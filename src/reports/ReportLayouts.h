@@ -14,5 +14,4 @@ QString periodReportTitle(PeriodReport report, const QDate &from, const QDate &t
 QString hoursSheetMonthLabel(int month, int year);
 
 // Prints a colour code: " (грунт)" for 1, " (RAL: code)" above 1, a blank otherwise.
-inline constexpr const char *ColourExpression =
-    "if(color>0,if(color=1,' (грунт)',' (RAL: '+STR(color)+')'),' ')";
+inline constexpr const char *ColourExpression = "if(color>0,if(color=1,' (грунт)',' (RAL: '+STR(color)+')'),' ')";

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "reports/ReportQueries.h"
-#include "reports/engine/report_layout.h"
 #include "reports/engine/rendered_report.h"
-
+#include "reports/engine/report_layout.h"
 
 class Dataset;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/engine/report_preview.h"
 #include "reports/engine/rendered_report.h"
+#include "reports/engine/report_preview.h"
 
 // Shows a generated report to the user. Tests install their own to look at the pages instead.
 class ReportPresenter

@@ -51,15 +51,19 @@ QString hoursSheetSelectList()
     return columns;
 }
 
-} // namespace
+}  // namespace
 
 QString periodReportSql(PeriodReport report)
 {
     switch (report) {
-    case PeriodReport::Workers: return QString::fromUtf8(WorkersSql);
-    case PeriodReport::Products: return QString::fromUtf8(ProductsSql);
-    case PeriodReport::WorkersDetail: return QString::fromUtf8(WorkersDetailSql);
-    case PeriodReport::ProductsDetail: return QString::fromUtf8(ProductsDetailSql);
+    case PeriodReport::Workers:
+        return QString::fromUtf8(WorkersSql);
+    case PeriodReport::Products:
+        return QString::fromUtf8(ProductsSql);
+    case PeriodReport::WorkersDetail:
+        return QString::fromUtf8(WorkersDetailSql);
+    case PeriodReport::ProductsDetail:
+        return QString::fromUtf8(ProductsDetailSql);
     }
     return {};
 }
@@ -75,9 +79,12 @@ QString hoursSheetSql()
 bool keepsKind(ProductKind kind, int naimen)
 {
     switch (kind) {
-    case ProductKind::All: return true;
-    case ProductKind::Finished: return naimen == 0;
-    case ProductKind::Blanks: return naimen == 1;
+    case ProductKind::All:
+        return true;
+    case ProductKind::Finished:
+        return naimen == 0;
+    case ProductKind::Blanks:
+        return naimen == 1;
     }
     return true;
 }

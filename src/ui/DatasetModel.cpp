@@ -5,9 +5,9 @@
 #include <QFont>
 
 DatasetModel::DatasetModel(QVector<GridColumn> columns, QObject *parent)
-    : QAbstractTableModel(parent), m_columns(std::move(columns))
-{
-}
+    : QAbstractTableModel(parent)
+    , m_columns(std::move(columns))
+{}
 
 void DatasetModel::setDataset(Dataset *dataset)
 {

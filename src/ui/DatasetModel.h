@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QVector>
+
 #include <functional>
 
 class Dataset;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -11,7 +12,7 @@ class Messages;
 bool reportingDatabaseErrors(Messages &messages, const std::function<void()> &action);
 
 // A slot that runs a window's handler that way.
-template<typename Window>
+template <typename Window>
 auto reporting(Messages &messages, Window *window, void (Window::*handler)())
 {
     return [&messages, window, handler] {

@@ -15,6 +15,6 @@ void MessageBoxes::information(const QString &title, const QString &text)
 
 bool MessageBoxes::question(const QString &title, const QString &text)
 {
-    return QMessageBox::question(QApplication::activeWindow(), title, text, QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+    return QMessageBox::question(QApplication::activeWindow(), title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }

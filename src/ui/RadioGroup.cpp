@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 
 RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *parent)
-    : QGroupBox(title, parent), m_group(new QButtonGroup(this))
+    : QGroupBox(title, parent)
+    , m_group(new QButtonGroup(this))
 {
     auto *layout = new QVBoxLayout(this);
     for (int i = 0; i < items.size(); ++i) {

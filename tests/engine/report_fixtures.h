@@ -10,7 +10,7 @@ namespace fixtures {
 
 // Rows shaped like the "by worker" report query: fio, nom, naimen, vid,
 // color, kolvo, summa.
-report::ReportData workerRows(const QVector<QVector<QVariant>>& rows);
+report::ReportData workerRows(const QVector<QVector<QVariant>> &rows);
 
 // The "by worker" report: worker group, product-group group kept with its
 // detail, colour and kind expressions, reset subtotals in the footers and
@@ -19,6 +19,6 @@ report::ReportLayout workerReportLayout();
 
 // Each band's texts as one line, "a | b | c", in print order; elements
 // without text (shading, rules) are left out. page -1 takes every page.
-QStringList lines(const report::RenderedReport& report, int page = -1);
+QStringList lines(const report::RenderedReport &report, int page = -1);
 
-} // namespace fixtures
+}  // namespace fixtures

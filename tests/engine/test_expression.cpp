@@ -8,22 +8,22 @@ using namespace report;
 
 namespace {
 
-const ReportData rows({"fio", "color", "naimen", "kolvo", "summa", "note"},
-                      {
-                          {"Иванов", 1, 0, 10, 12.5, QVariant()},
-                          {"Петров", 7, 1, 4, 0.75, "x"},
-                          {"Сидоров", 0, 2, 0, 0.0, QVariant()},
-                          {"Козлов", -3, 0, 2, 1.0, QVariant()},
-                      });
+const ReportData rows({"fio", "color", "naimen", "kolvo", "summa", "note"}, {
+                                                                                {"Иванов", 1, 0, 10, 12.5, QVariant()},
+                                                                                {"Петров", 7, 1, 4, 0.75, "x"},
+                                                                                {"Сидоров", 0, 2, 0, 0.0, QVariant()},
+                                                                                {"Козлов", -3, 0, 2, 1.0, QVariant()},
+                                                                            });
 
-QString evaluated(const QString& text, int row, int pageNumber = 1)
+QString evaluated(const QString &text, int row, int pageNumber = 1)
 {
     return Expression::parse(text, rows).evaluate({&rows, row, pageNumber}).toText();
 }
 
-} // namespace
+}  // namespace
 
-class ExpressionTest : public QObject {
+class ExpressionTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -96,16 +96,26 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::addColumn<int>("position");
 
-        QTest::newRow("unknown field") << "kolvo+colr" << "неизвестное поле «colr»" << 6;
-        QTest::newRow("unknown function") << "ROUND(summa)" << "неизвестная функция «ROUND»" << 0;
-        QTest::newRow("IF needs three") << "IF(color>0,'a')" << "IF ждёт аргументов: 3, передано: 2" << 0;
-        QTest::newRow("unclosed text") << "'abc" << "не закрыта кавычка" << 0;
-        QTest::newRow("dangling plus") << "kolvo+" << "выражение оборвано" << 6;
-        QTest::newRow("missing parenthesis") << "(1+2" << "ожидалось «)»" << 4;
-        QTest::newRow("nested sum") << "SUM(SUM(kolvo))" << "SUM внутри SUM" << 4;
-        QTest::newRow("trailing text") << "kolvo summa" << "лишний текст «summa»" << 6;
-        QTest::newRow("empty") << "   " << "пустое выражение" << 3;
-        QTest::newRow("stray symbol") << "kolvo+*" << "неожиданный символ «*»" << 6;
+        QTest::newRow("unknown field") << "kolvo+colr"
+                                       << "неизвестное поле «colr»" << 6;
+        QTest::newRow("unknown function") << "ROUND(summa)"
+                                          << "неизвестная функция «ROUND»" << 0;
+        QTest::newRow("IF needs three") << "IF(color>0,'a')"
+                                        << "IF ждёт аргументов: 3, передано: 2" << 0;
+        QTest::newRow("unclosed text") << "'abc"
+                                       << "не закрыта кавычка" << 0;
+        QTest::newRow("dangling plus") << "kolvo+"
+                                       << "выражение оборвано" << 6;
+        QTest::newRow("missing parenthesis") << "(1+2"
+                                             << "ожидалось «)»" << 4;
+        QTest::newRow("nested sum") << "SUM(SUM(kolvo))"
+                                    << "SUM внутри SUM" << 4;
+        QTest::newRow("trailing text") << "kolvo summa"
+                                       << "лишний текст «summa»" << 6;
+        QTest::newRow("empty") << "   "
+                               << "пустое выражение" << 3;
+        QTest::newRow("stray symbol") << "kolvo+*"
+                                      << "неожиданный символ «*»" << 6;
     }
 
     void reportsBadExpressions()
@@ -116,7 +126,7 @@ private slots:
         try {
             Expression::parse(expression, rows);
             QFAIL("no error for a bad expression");
-        } catch (const ExpressionError& error) {
+        } catch (const ExpressionError &error) {
             QCOMPARE(error.expression(), expression);
             QCOMPARE(error.position(), position);
             QVERIFY2(error.message().contains(problem), qPrintable(error.message()));

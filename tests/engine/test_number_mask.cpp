@@ -5,7 +5,8 @@
 
 using report::NumberMask;
 
-class NumberMaskTest : public QObject {
+class NumberMaskTest : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -1,5 +1,4 @@
 #include "engine/report_fixtures.h"
-
 #include "reports/engine/page_painter.h"
 #include "reports/engine/pdf_export.h"
 #include "reports/engine/report_generator.h"
@@ -15,7 +14,7 @@ using namespace report;
 
 namespace {
 
-QString runTool(const QString& tool, const QStringList& arguments)
+QString runTool(const QString &tool, const QStringList &arguments)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
@@ -37,9 +36,10 @@ RenderedReport twoPageWorkerReport(QPageLayout::Orientation orientation)
     return generateReport(layout, fixtures::workerRows(rows));
 }
 
-} // namespace
+}  // namespace
 
-class PdfOutputTest : public QObject {
+class PdfOutputTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -65,7 +65,8 @@ private slots:
 
         const QString info = runTool("pdfinfo", {path});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\n")), qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+" + QRegularExpression::escape(pageSize))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+" + QRegularExpression::escape(pageSize))),
+                 qPrintable(info));
 
         const QString firstPage = runTool("pdftotext", {"-f", "1", "-l", "1", "-layout", path, "-"});
         QVERIFY2(firstPage.contains("Отчет по рабочим за период с 01.03.2024 по 01.04.2024"), qPrintable(firstPage));
@@ -118,7 +119,7 @@ private slots:
         QCOMPARE(image.pixelColor(45 * pixelsPerMm, 105 * pixelsPerMm), QColor(Qt::white));
         QCOMPARE(image.pixelColor(72 * pixelsPerMm, 105 * pixelsPerMm), QColor(Qt::white));
 
-        auto darkPixels = [&image](const QRect& area) {
+        auto darkPixels = [&image](const QRect &area) {
             int count = 0;
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)

@@ -1,5 +1,4 @@
 #include "engine/report_fixtures.h"
-
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_generator.h"
 
@@ -32,7 +31,7 @@ ReportLayout longLayout()
     return layout;
 }
 
-ReportData numberedRows(int count, const QString& group)
+ReportData numberedRows(int count, const QString &group)
 {
     QVector<QVector<QVariant>> rows;
     for (int n = 1; n <= count; ++n)
@@ -40,16 +39,16 @@ ReportData numberedRows(int count, const QString& group)
     return ReportData({"nom", "n"}, rows);
 }
 
-const PageElement* findText(const Page& page, const QString& text)
+const PageElement *findText(const Page &page, const QString &text)
 {
-    for (const PageElement& element : page.elements) {
+    for (const PageElement &element : page.elements) {
         if (element.text == text)
             return &element;
     }
     return nullptr;
 }
 
-int pageOf(const RenderedReport& report, const QString& text)
+int pageOf(const RenderedReport &report, const QString &text)
 {
     for (int p = 0; p < report.pages.size(); ++p) {
         if (findText(report.pages[p], text))
@@ -58,9 +57,10 @@ int pageOf(const RenderedReport& report, const QString& text)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
-class ReportGeneratorTest : public QObject {
+class ReportGeneratorTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -120,22 +120,22 @@ private slots:
     {
         const ReportData data = fixtures::workerRows({{"Иванов", "Группа А", 0, "Покраска", 1, 10, 100.5}});
         const RenderedReport report = generateReport(fixtures::workerReportLayout(), data);
-        const Page& page = report.pages.first();
+        const Page &page = report.pages.first();
 
         // title 8 mm from the 10 mm margin, worker header 6, product header 6
-        const PageElement* quantity = findText(page, "10");
+        const PageElement *quantity = findText(page, "10");
         QVERIFY(quantity);
         QCOMPARE(quantity->rectMm, QRectF(10 + 120, 10 + 8 + 6 + 6, 19, 5));
         QCOMPARE(quantity->alignment, Qt::Alignment(Qt::AlignHCenter));
 
-        const PageElement* pageNumber = findText(page, "Стр. 1");
+        const PageElement *pageNumber = findText(page, "Стр. 1");
         QVERIFY(pageNumber);
         QCOMPARE(pageNumber->rectMm.bottom(), 297.0 - 10);
         QCOMPARE(pageNumber->alignment, Qt::Alignment(Qt::AlignRight));
 
         // the summary band's own box and shade span the printable width
         auto box = std::find_if(page.elements.begin(), page.elements.end(),
-                                [](const PageElement& e) { return e.background == QColor("#DCDCDC"); });
+                                [](const PageElement &e) { return e.background == QColor("#DCDCDC"); });
         QVERIFY(box != page.elements.end());
         QCOMPARE(box->rectMm.left(), 10.0);
         QCOMPARE(box->rectMm.width(), 210.0 - 20);
@@ -171,15 +171,15 @@ private slots:
             QCOMPARE(pageLines.first(), QString("Шапка"));
             QCOMPARE(pageLines.contains("Заголовок"), p == 0);
             QCOMPARE(pageLines.count("Колонки"), 1);
-            QCOMPARE(pageLines.count("Группа А"), 1); // printed once, then repeated
+            QCOMPARE(pageLines.count("Группа А"), 1);  // printed once, then repeated
             QCOMPARE(pageLines.last(), QString("Стр. %1 | из %2").arg(p + 1).arg(pageCount));
-            for (const QString& line : pageLines) {
+            for (const QString &line : pageLines) {
                 if (line.endsWith(" | " + pageMark)) {
                     QCOMPARE(line, QString("%1 | %2").arg(nextRow).arg(pageMark));
                     ++nextRow;
                 }
             }
-            for (const PageElement& element : report.pages[p].elements) {
+            for (const PageElement &element : report.pages[p].elements) {
                 const bool inFooter = element.text.startsWith("Стр.") || element.text.startsWith("из ");
                 if (inFooter)
                     QCOMPARE(element.rectMm.bottom(), paperHeight - 10);
@@ -187,7 +187,7 @@ private slots:
                     QVERIFY2(element.rectMm.bottom() <= bodyBottom + 1e-6, qPrintable(element.text));
             }
         }
-        QCOMPARE(nextRow, rowCount + 1); // every row once, in order
+        QCOMPARE(nextRow, rowCount + 1);  // every row once, in order
         QCOMPARE(lines(report, pageCount - 1).at(lines(report, pageCount - 1).size() - 2),
                  QString::number(rowCount * (rowCount + 1) / 2));
     }
@@ -210,7 +210,9 @@ private slots:
         // second header but not for the header and a row.
         ReportLayout layout;
         layout.add(Band::title(10).add(Item::label("Заголовок", {0, 0, 50, 10})))
-            .add(Band::groupHeader("g", "nom", 10).keepingWithDetail(keepWithDetail).add(Item::field("nom", {0, 0, 50, 10})))
+            .add(Band::groupHeader("g", "nom", 10)
+                     .keepingWithDetail(keepWithDetail)
+                     .add(Item::field("nom", {0, 0, 50, 10})))
             .add(Band::detail(10).add(Item::field("n", {0, 0, 20, 10})))
             .add(Band::pageFooter(5).add(Item::systemData(Item::System::PageNumber, {0, 0, 20, 5})));
         QVector<QVector<QVariant>> rows;
@@ -237,36 +239,36 @@ private slots:
 
     void rejectsLayoutsThatDoNotFitTheData_data()
     {
-        QTest::addColumn<std::function<void(ReportLayout&)>>("breakLayout");
+        QTest::addColumn<std::function<void(ReportLayout &)>>("breakLayout");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("unknown field") << std::function<void(ReportLayout&)>([](ReportLayout& l) {
+        QTest::newRow("unknown field") << std::function<void(ReportLayout &)>([](ReportLayout &l) {
             l.bands[3].items[1].text = "vidd";
         }) << "Поле «vidd» не найдено";
-        QTest::newRow("bad mask") << std::function<void(ReportLayout&)>([](ReportLayout& l) {
+        QTest::newRow("bad mask") << std::function<void(ReportLayout &)>([](ReportLayout &l) {
             l.bands[3].items[4].mask = "#,##0.00";
         }) << "Неверная маска «#,##0.00»";
-        QTest::newRow("footer without header") << std::function<void(ReportLayout&)>([](ReportLayout& l) {
-            l.bands[4].group = "brigade";
-        }) << "«brigade» нет заголовка";
-        QTest::newRow("bad group expression") << std::function<void(ReportLayout&)>([](ReportLayout& l) {
+        QTest::newRow("footer without header")
+            << std::function<void(ReportLayout &)>([](ReportLayout &l) { l.bands[4].group = "brigade"; })
+            << "«brigade» нет заголовка";
+        QTest::newRow("bad group expression") << std::function<void(ReportLayout &)>([](ReportLayout &l) {
             l.bands[1].groupExpression = "t_Report.fio +";
         }) << "«t_Report.fio +»";
-        QTest::newRow("bad item expression") << std::function<void(ReportLayout&)>([](ReportLayout& l) {
+        QTest::newRow("bad item expression") << std::function<void(ReportLayout &)>([](ReportLayout &l) {
             l.bands[3].items[0].text = "IF(naimen=0,'a')";
         }) << "IF ждёт аргументов";
     }
 
     void rejectsLayoutsThatDoNotFitTheData()
     {
-        QFETCH(std::function<void(ReportLayout&)>, breakLayout);
+        QFETCH(std::function<void(ReportLayout &)>, breakLayout);
         QFETCH(QString, message);
         ReportLayout layout = fixtures::workerReportLayout();
         breakLayout(layout);
         try {
             generateReport(layout, fixtures::workerRows({}));
             QFAIL("no error for a broken layout");
-        } catch (const ReportError& error) {
+        } catch (const ReportError &error) {
             QVERIFY2(error.message().contains(message), qPrintable(error.message()));
         }
     }

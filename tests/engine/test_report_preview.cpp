@@ -1,5 +1,4 @@
 #include "engine/report_fixtures.h"
-
 #include "reports/engine/report_generator.h"
 #include "reports/engine/report_preview.h"
 
@@ -18,18 +17,19 @@ RenderedReport threePages()
     return generateReport(fixtures::workerReportLayout(), fixtures::workerRows(rows));
 }
 
-bool hasLabel(const QWidget& widget, const QString& text)
+bool hasLabel(const QWidget &widget, const QString &text)
 {
-    for (const QLabel* label : widget.findChildren<QLabel*>()) {
+    for (const QLabel *label : widget.findChildren<QLabel *>()) {
         if (label->text() == text)
             return true;
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
-class ReportPreviewTest : public QObject {
+class ReportPreviewTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -87,7 +87,6 @@ private slots:
         preview.fitWholePage();
         QCOMPARE(preview.zoomPercent(), wholePage);
     }
-
 };
 
 QTEST_MAIN(ReportPreviewTest)

@@ -15,8 +15,8 @@ struct DatabaseSession : TestServices
 };
 
 // Starts a session for the current test function; fails it when the database cannot be made.
-#define START_DATABASE_SESSION(session) \
-    do { \
-        (session) = std::make_unique<DatabaseSession>(); \
-        CREATE_TEST_DATABASE((session)->db, (session)->data); \
+#define START_DATABASE_SESSION(session)                                                                                \
+    do {                                                                                                               \
+        (session) = std::make_unique<DatabaseSession>();                                                               \
+        CREATE_TEST_DATABASE((session)->db, (session)->data);                                                          \
     } while (false)

@@ -19,14 +19,14 @@ int Fixture::product(const QString &marka, const QString &group, double massa)
 
 int Fixture::operationType(const QString &name)
 {
-    return m_db.scalar(QStringLiteral("insert into accounts_dep.vid_oper (vid) values (:v) returning id"), {{"v", name}})
+    return m_db
+        .scalar(QStringLiteral("insert into accounts_dep.vid_oper (vid) values (:v) returning id"), {{"v", name}})
         .toInt();
 }
 
 int Fixture::operation(int product, int type, int kind, const QList<double> &prices)
 {
-    const int id = m_db
-                       .scalar(QStringLiteral("insert into accounts_dep.oper (vid, naimen, i_id, cena_new) "
+    const int id = m_db.scalar(QStringLiteral("insert into accounts_dep.oper (vid, naimen, i_id, cena_new) "
                                               "values (:t, :k, :p, 0) returning id"),
                                {{"t", type}, {"k", kind}, {"p", product}})
                        .toInt();
@@ -41,20 +41,21 @@ int Fixture::record(int worker, int product, int operation, const QDate &day, in
                     double quantity, int defects, double price, int color, int hours)
 {
     return m_db
-        .scalar(QStringLiteral(
-                    "insert into accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, ok,"
-                    " vvod, prize, id_doc, id_doc_item, id_gds_use, id_cons_use, f_gds_qty_use) values (:w, :i, :o,"
-                    " :cena, :q, :b, :d, :s, :c, :h, :ok, now(), 0, 0, 0, 0, 0, 0) returning id"),
-                {{"w", worker},
-                 {"i", product},
-                 {"o", operation},
-                 {"cena", price},
-                 {"q", quantity},
-                 {"b", defects},
-                 {"d", day},
-                 {"s", shift},
-                 {"c", color},
-                 {"h", hours},
-                 {"ok", ok.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(ok)}})
+        .scalar(
+            QStringLiteral(
+                "insert into accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, ok,"
+                " vvod, prize, id_doc, id_doc_item, id_gds_use, id_cons_use, f_gds_qty_use) values (:w, :i, :o,"
+                " :cena, :q, :b, :d, :s, :c, :h, :ok, now(), 0, 0, 0, 0, 0, 0) returning id"),
+            {{"w", worker},
+             {"i", product},
+             {"o", operation},
+             {"cena", price},
+             {"q", quantity},
+             {"b", defects},
+             {"d", day},
+             {"s", shift},
+             {"c", color},
+             {"h", hours},
+             {"ok", ok.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(ok)}})
         .toInt();
 }

@@ -7,7 +7,9 @@
 // Small plant for database tests: ids of what it added.
 struct Fixture
 {
-    explicit Fixture(TestDatabase &db) : m_db(db) {}
+    explicit Fixture(TestDatabase &db)
+        : m_db(db)
+    {}
 
     int person(const QString &code, const QString &name, bool employee = true);
     int product(const QString &marka, const QString &group = QStringLiteral("Группа"), double massa = 1.0);

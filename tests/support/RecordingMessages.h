@@ -21,10 +21,7 @@ public:
     RecordingMessages &operator=(const RecordingMessages &) = delete;
 
     void error(const QString &title, const QString &text) override { shown.append({"error", title, text}); }
-    void information(const QString &title, const QString &text) override
-    {
-        shown.append({"information", title, text});
-    }
+    void information(const QString &title, const QString &text) override { shown.append({"information", title, text}); }
     bool question(const QString &title, const QString &text) override
     {
         shown.append({"question", title, text});

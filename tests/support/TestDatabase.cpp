@@ -1,8 +1,8 @@
 #include "support/TestDatabase.h"
 
 #include "data/ConnectionString.h"
-#include "data/Dataset.h"
 #include "data/DatabaseError.h"
+#include "data/Dataset.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -35,7 +35,7 @@ bool adminExec(const QString &server, const QString &sql, QString *error)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 TestDatabase::TestDatabase() = default;
 

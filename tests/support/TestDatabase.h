@@ -34,8 +34,8 @@ private:
 };
 
 // Fails the current test when the database cannot be made.
-#define CREATE_TEST_DATABASE(database, data) \
-    do { \
-        if (!(database).create(data)) \
-            QFAIL(qPrintable((database).error())); \
+#define CREATE_TEST_DATABASE(database, data)                                                                           \
+    do {                                                                                                               \
+        if (!(database).create(data))                                                                                  \
+            QFAIL(qPrintable((database).error()));                                                                     \
     } while (false)

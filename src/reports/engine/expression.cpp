@@ -7,16 +7,17 @@
 
 namespace report {
 
-struct Expression::Node {
+struct Expression::Node
+{
     enum class Kind { Constant, Field, PageNumber, Plus, Equal, Greater, If, Str, Sum };
 
     Kind kind = Kind::Constant;
     Value constant;
     int field = -1;
     std::vector<std::unique_ptr<Node>> arguments;
-    double total = 0; // running total of a Sum
+    double total = 0;  // running total of a Sum
 
-    Value evaluate(const EvaluationContext& context) const
+    Value evaluate(const EvaluationContext &context) const
     {
         switch (kind) {
         case Kind::Constant:
@@ -55,8 +56,9 @@ std::unique_ptr<Node> makeNode(Node::Kind kind, std::vector<std::unique_ptr<Node
     return node;
 }
 
-struct FunctionInfo {
-    const char* name;
+struct FunctionInfo
+{
+    const char *name;
     Node::Kind kind;
     int argumentCount;
 };
@@ -67,9 +69,9 @@ constexpr FunctionInfo functions[] = {
     {"SUM", Node::Kind::Sum, 1},
 };
 
-const FunctionInfo* findFunction(const QString& name)
+const FunctionInfo *findFunction(const QString &name)
 {
-    for (const FunctionInfo& function : functions) {
+    for (const FunctionInfo &function : functions) {
         if (name.compare(QLatin1String(function.name), Qt::CaseInsensitive) == 0)
             return &function;
     }
@@ -90,9 +92,13 @@ bool isIdentifierPart(QChar c)
 //   comparison := sum [ ("=" | ">") sum ]
 //   sum        := primary { "+" primary }
 //   primary    := number | 'text' | "(" comparison ")" | name [ "(" arguments ")" ]
-class Parser {
+class Parser
+{
 public:
-    Parser(const QString& text, const ReportData& data) : m_text(text), m_data(data) {}
+    Parser(const QString &text, const ReportData &data)
+        : m_text(text)
+        , m_data(data)
+    {}
 
     std::unique_ptr<Node> parseAll()
     {
@@ -106,7 +112,7 @@ public:
         return root;
     }
 
-    QVector<Node*> aggregates() const { return m_aggregates; }
+    QVector<Node *> aggregates() const { return m_aggregates; }
 
 private:
     std::unique_ptr<Node> parseComparison()
@@ -219,9 +225,9 @@ private:
         return node;
     }
 
-    std::unique_ptr<Node> parseCall(const QString& name, int start)
+    std::unique_ptr<Node> parseCall(const QString &name, int start)
     {
-        const FunctionInfo* function = findFunction(name);
+        const FunctionInfo *function = findFunction(name);
         if (!function) {
             m_position = start;
             fail(QStringLiteral("неизвестная функция «%1»").arg(name));
@@ -232,7 +238,7 @@ private:
             fail(QStringLiteral("SUM внутри SUM"));
         }
         m_insideSum = m_insideSum || isSum;
-        ++m_position; // '('
+        ++m_position;  // '('
         std::vector<std::unique_ptr<Node>> arguments;
         arguments.push_back(parseComparison());
         skipSpaces();
@@ -275,48 +281,48 @@ private:
     bool atEnd() const { return m_position >= m_text.size(); }
     QChar peek() const { return atEnd() ? QChar() : m_text.at(m_position); }
 
-    [[noreturn]] void fail(const QString& problem) const { throw ExpressionError(m_text, m_position, problem); }
+    [[noreturn]] void fail(const QString &problem) const { throw ExpressionError(m_text, m_position, problem); }
 
-    const QString& m_text;
-    const ReportData& m_data;
+    const QString &m_text;
+    const ReportData &m_data;
     int m_position = 0;
     bool m_insideSum = false;
-    QVector<Node*> m_aggregates;
+    QVector<Node *> m_aggregates;
 };
 
-} // namespace
+}  // namespace
 
-Expression Expression::parse(const QString& text, const ReportData& data)
+Expression Expression::parse(const QString &text, const ReportData &data)
 {
     Parser parser(text, data);
     auto root = parser.parseAll();
     return Expression(std::move(root), parser.aggregates());
 }
 
-Expression::Expression(std::unique_ptr<Node> root, QVector<Node*> aggregates)
-    : m_root(std::move(root)), m_aggregates(std::move(aggregates))
-{
-}
+Expression::Expression(std::unique_ptr<Node> root, QVector<Node *> aggregates)
+    : m_root(std::move(root))
+    , m_aggregates(std::move(aggregates))
+{}
 
-Expression::Expression(Expression&&) noexcept = default;
-Expression& Expression::operator=(Expression&&) noexcept = default;
+Expression::Expression(Expression &&) noexcept = default;
+Expression &Expression::operator=(Expression &&) noexcept = default;
 Expression::~Expression() = default;
 
-Value Expression::evaluate(const EvaluationContext& context) const
+Value Expression::evaluate(const EvaluationContext &context) const
 {
     return m_root->evaluate(context);
 }
 
-void Expression::accumulate(const EvaluationContext& context)
+void Expression::accumulate(const EvaluationContext &context)
 {
-    for (Node* sum : std::as_const(m_aggregates))
+    for (Node *sum : std::as_const(m_aggregates))
         sum->total += sum->arguments[0]->evaluate(context).toNumber();
 }
 
 void Expression::resetAggregates()
 {
-    for (Node* sum : std::as_const(m_aggregates))
+    for (Node *sum : std::as_const(m_aggregates))
         sum->total = 0;
 }
 
-} // namespace report
+}  // namespace report

@@ -4,7 +4,7 @@
 
 namespace report {
 
-QString mapFontFamily(const QString& family)
+QString mapFontFamily(const QString &family)
 {
     static const QHash<QString, QString> substitutes = {
         {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
@@ -15,7 +15,7 @@ QString mapFontFamily(const QString& family)
     return substitutes.value(family.trimmed().toLower(), family);
 }
 
-QFont deviceFont(const ReportFont& wanted, double pixelsPerMm, int deviceDpi)
+QFont deviceFont(const ReportFont &wanted, double pixelsPerMm, int deviceDpi)
 {
     QFont font(mapFontFamily(wanted.family));
     // Qt turns points into pixels with the device resolution; pick the point
@@ -28,4 +28,4 @@ QFont deviceFont(const ReportFont& wanted, double pixelsPerMm, int deviceDpi)
     return font;
 }
 
-} // namespace report
+}  // namespace report

@@ -5,7 +5,8 @@
 namespace report {
 
 // Lines drawn along some edges of an item or a band.
-struct Frame {
+struct Frame
+{
     Qt::Edges edges;
     QColor color = Qt::black;
     double widthMm = 0.2;
@@ -16,7 +17,7 @@ struct Frame {
     static Frame box() { return {Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge}; }
     static Frame lines(Qt::Edges edges) { return {edges}; }
 
-    bool operator==(const Frame&) const = default;
+    bool operator==(const Frame &) const = default;
 };
 
-} // namespace report
+}  // namespace report

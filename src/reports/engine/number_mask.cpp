@@ -28,9 +28,9 @@ QString incremented(QString digits)
     return QLatin1Char('1') + digits;
 }
 
-} // namespace
+}  // namespace
 
-std::optional<NumberMask> NumberMask::parse(const QString& mask)
+std::optional<NumberMask> NumberMask::parse(const QString &mask)
 {
     if (mask.isEmpty() || mask.count(QLatin1Char('.')) > 1)
         return std::nullopt;
@@ -92,4 +92,4 @@ QString shortestNumberText(double value)
     return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
-} // namespace report
+}  // namespace report

@@ -9,10 +9,11 @@ namespace report {
 // A numeric picture such as "#0.00": '0' is a digit always printed, '#' a
 // digit printed only when significant, '.' the decimal point. Printed
 // figures always use '.', whatever the system locale says.
-class NumberMask {
+class NumberMask
+{
 public:
     // nullopt when the text is not a picture made of '#', '0' and one '.'.
-    static std::optional<NumberMask> parse(const QString& mask);
+    static std::optional<NumberMask> parse(const QString &mask);
 
     // Rounded half away from zero on the decimal digits the value shows,
     // so 2.675 gives "2.68" although the double lies just below it.
@@ -28,4 +29,4 @@ private:
 // exponent and no trailing zeros (10.5 -> "10.5", 3.0 -> "3").
 QString shortestNumberText(double value);
 
-} // namespace report
+}  // namespace report

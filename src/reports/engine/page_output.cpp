@@ -7,8 +7,7 @@
 
 namespace report {
 
-bool paintPages(const RenderedReport& report, QPagedPaintDevice& device, int firstPage, int lastPage,
-                QString* error)
+bool paintPages(const RenderedReport &report, QPagedPaintDevice &device, int firstPage, int lastPage, QString *error)
 {
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -27,4 +26,4 @@ bool paintPages(const RenderedReport& report, QPagedPaintDevice& device, int fir
     return true;
 }
 
-} // namespace report
+}  // namespace report

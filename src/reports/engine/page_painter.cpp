@@ -19,14 +19,14 @@ namespace {
 // Keeps text off the frame lines of its own box.
 constexpr double textPaddingMm = 0.4;
 
-QPen framePen(const Frame& frame, double pixelsPerMm)
+QPen framePen(const Frame &frame, double pixelsPerMm)
 {
     const double width = frame.widthMm * pixelsPerMm;
     // Below one pixel a cosmetic pen keeps thin rules visible on screen.
     return QPen(frame.color, width < 1.0 ? 0.0 : width, frame.style);
 }
 
-void addFrameLines(QVector<QLineF>& lines, const QRectF& rect, const Frame& frame)
+void addFrameLines(QVector<QLineF> &lines, const QRectF &rect, const Frame &frame)
 {
     if (frame.edges.testFlag(Qt::TopEdge))
         lines.append({rect.topLeft(), rect.topRight()});
@@ -43,16 +43,17 @@ void addFrameLines(QVector<QLineF>& lines, const QRectF& rect, const Frame& fram
 class TextPainter
 {
 public:
-    TextPainter(QPainter& painter, double pixelsPerMm, int deviceDpi)
-        : m_painter(painter), m_pixelsPerMm(pixelsPerMm), m_deviceDpi(deviceDpi)
-    {
-    }
+    TextPainter(QPainter &painter, double pixelsPerMm, int deviceDpi)
+        : m_painter(painter)
+        , m_pixelsPerMm(pixelsPerMm)
+        , m_deviceDpi(deviceDpi)
+    {}
 
-    void draw(const PageElement& element, const QRectF& rect)
+    void draw(const PageElement &element, const QRectF &rect)
     {
         useFont(element.font);
         m_painter.setPen(element.textColor);
-        const ShapedText& shaped = shape(element.text);
+        const ShapedText &shaped = shape(element.text);
         const double padding = textPaddingMm * m_pixelsPerMm;
         double x = rect.left() + padding;
         if (element.alignment & Qt::AlignRight)
@@ -65,7 +66,7 @@ public:
             top = rect.top();
         else if (element.alignment & Qt::AlignBottom)
             top = rect.bottom() - m_ascent - m_descent;
-        for (const QGlyphRun& run : shaped.glyphs)
+        for (const QGlyphRun &run : shaped.glyphs)
             m_painter.drawGlyphRun(QPointF(x, top), run);
     }
 
@@ -76,7 +77,7 @@ private:
         double width = 0;
     };
 
-    void useFont(const ReportFont& wanted)
+    void useFont(const ReportFont &wanted)
     {
         if (m_shapes && wanted == m_shapedFont)
             return;
@@ -88,7 +89,7 @@ private:
         m_shapes = &m_shapesByFont[m_font.key()];
     }
 
-    const ShapedText& shape(const QString& text)
+    const ShapedText &shape(const QString &text)
     {
         auto found = m_shapes->constFind(text);
         if (found != m_shapes->constEnd())
@@ -100,7 +101,7 @@ private:
         return m_shapes->insert(text, {layout.glyphRuns(), line.naturalTextWidth()}).value();
     }
 
-    QPainter& m_painter;
+    QPainter &m_painter;
     double m_pixelsPerMm;
     int m_deviceDpi;
     ReportFont m_shapedFont;
@@ -108,12 +109,12 @@ private:
     double m_ascent = 0;
     double m_descent = 0;
     QHash<QString, QHash<QString, ShapedText>> m_shapesByFont;
-    QHash<QString, ShapedText>* m_shapes = nullptr;
+    QHash<QString, ShapedText> *m_shapes = nullptr;
 };
 
-} // namespace
+}  // namespace
 
-void paintPage(const RenderedReport& report, int pageIndex, QPainter& painter, const QRectF& target)
+void paintPage(const RenderedReport &report, int pageIndex, QPainter &painter, const QRectF &target)
 {
     if (pageIndex < 0 || pageIndex >= report.pages.size())
         return;
@@ -127,20 +128,20 @@ void paintPage(const RenderedReport& report, int pageIndex, QPainter& painter, c
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // Fills first, in their order; then the rules, one batch for each pen; then the texts, grouped
     // by font and colour. Pages look the same, and a printer or PDF gets far fewer state changes.
-    const QVector<PageElement>& elements = report.pages.at(pageIndex).elements;
-    const auto rectOf = [&](const PageElement& element) {
-        const QRectF& mm = element.rectMm;
+    const QVector<PageElement> &elements = report.pages.at(pageIndex).elements;
+    const auto rectOf = [&](const PageElement &element) {
+        const QRectF &mm = element.rectMm;
         return QRectF(target.left() + mm.left() * scaleX, target.top() + mm.top() * scaleY, mm.width() * scaleX,
                       mm.height() * scaleY);
     };
     QVector<std::pair<QPen, QVector<QLineF>>> rules;
-    QVector<const PageElement*> textElements;
-    for (const PageElement& element : elements) {
+    QVector<const PageElement *> textElements;
+    for (const PageElement &element : elements) {
         if (element.background.isValid())
             painter.fillRect(rectOf(element), element.background);
         if (element.frame.isVisible()) {
             const QPen pen = framePen(element.frame, scaleY);
-            auto batch = std::find_if(rules.begin(), rules.end(), [&](const auto& b) { return b.first == pen; });
+            auto batch = std::find_if(rules.begin(), rules.end(), [&](const auto &b) { return b.first == pen; });
             if (batch == rules.end())
                 batch = rules.insert(rules.end(), {pen, {}});
             addFrameLines(batch->second, rectOf(element), element.frame);
@@ -148,18 +149,18 @@ void paintPage(const RenderedReport& report, int pageIndex, QPainter& painter, c
         if (!element.text.isEmpty())
             textElements.append(&element);
     }
-    for (const auto& [pen, lines] : rules) {
+    for (const auto &[pen, lines] : rules) {
         painter.setPen(pen);
         painter.drawLines(lines);
     }
-    std::stable_sort(textElements.begin(), textElements.end(), [](const PageElement* a, const PageElement* b) {
-        return std::tuple(a->font.family, a->font.pointSize, a->font.bold, a->font.italic, a->textColor.rgba())
-               < std::tuple(b->font.family, b->font.pointSize, b->font.bold, b->font.italic, b->textColor.rgba());
+    std::stable_sort(textElements.begin(), textElements.end(), [](const PageElement *a, const PageElement *b) {
+        return std::tuple(a->font.family, a->font.pointSize, a->font.bold, a->font.italic, a->textColor.rgba()) <
+               std::tuple(b->font.family, b->font.pointSize, b->font.bold, b->font.italic, b->textColor.rgba());
     });
     TextPainter texts(painter, scaleY, deviceDpi);
-    for (const PageElement* element : textElements)
+    for (const PageElement *element : textElements)
         texts.draw(*element, rectOf(*element));
     painter.restore();
 }
 
-} // namespace report
+}  // namespace report

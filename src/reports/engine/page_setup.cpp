@@ -19,4 +19,4 @@ QPageLayout PageSetup::pageLayout() const
     return layout;
 }
 
-} // namespace report
+}  // namespace report

@@ -7,7 +7,8 @@
 
 namespace report {
 
-struct PageSetup {
+struct PageSetup
+{
     QPageSize::PageSizeId paper = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm{10, 10, 10, 10};
@@ -17,4 +18,4 @@ struct PageSetup {
     QPageLayout pageLayout() const;
 };
 
-} // namespace report
+}  // namespace report

@@ -6,7 +6,9 @@
 
 namespace report {
 
-PageView::PageView(const RenderedReport& report, QWidget* parent) : QWidget(parent), m_report(report)
+PageView::PageView(const RenderedReport &report, QWidget *parent)
+    : QWidget(parent)
+    , m_report(report)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -29,11 +31,11 @@ QSize PageView::sizeHint() const
     return (m_report.pageSetup.paperSizeMm() * m_pixelsPerMm).toSize();
 }
 
-void PageView::paintEvent(QPaintEvent*)
+void PageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     paintPage(m_report, m_pageIndex, painter, QRectF(rect()));
 }
 
-} // namespace report
+}  // namespace report

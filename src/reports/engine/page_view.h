@@ -7,11 +7,12 @@
 namespace report {
 
 // One page of a report drawn on white paper at a given scale.
-class PageView : public QWidget {
+class PageView : public QWidget
+{
     Q_OBJECT
 
 public:
-    explicit PageView(const RenderedReport& report, QWidget* parent = nullptr);
+    explicit PageView(const RenderedReport &report, QWidget *parent = nullptr);
 
     void setPageIndex(int pageIndex);
     void setPixelsPerMm(double pixelsPerMm);
@@ -20,12 +21,12 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    const RenderedReport& m_report;
+    const RenderedReport &m_report;
     int m_pageIndex = 0;
     double m_pixelsPerMm = 3.0;
 };
 
-} // namespace report
+}  // namespace report

@@ -12,9 +12,9 @@ namespace {
 // Fine enough for hairlines and small type, yet keeps the files small.
 constexpr int pdfResolutionDpi = 600;
 
-} // namespace
+}  // namespace
 
-bool savePdf(const RenderedReport& report, const QString& path, QString* error)
+bool savePdf(const RenderedReport &report, const QString &path, QString *error)
 {
     QPdfWriter writer(path);
     writer.setResolution(pdfResolutionDpi);
@@ -29,4 +29,4 @@ bool savePdf(const RenderedReport& report, const QString& path, QString* error)
     return true;
 }
 
-} // namespace report
+}  // namespace report

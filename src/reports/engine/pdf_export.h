@@ -8,6 +8,6 @@ namespace report {
 
 // Writes every page to a PDF file on the report's paper and orientation,
 // with the fonts embedded. Returns false and a message on failure.
-bool savePdf(const RenderedReport& report, const QString& path, QString* error = nullptr);
+bool savePdf(const RenderedReport &report, const QString &path, QString *error = nullptr);
 
-} // namespace report
+}  // namespace report

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reports/engine/report_font.h"
 #include "reports/engine/frame.h"
 #include "reports/engine/page_setup.h"
+#include "reports/engine/report_font.h"
 
 #include <QColor>
 #include <QRectF>
@@ -14,24 +14,27 @@ namespace report {
 // One positioned piece of a finished page: a text, a shaded or framed
 // rectangle, or both. The rectangle is in millimetres from the paper's
 // top-left corner.
-struct PageElement {
+struct PageElement
+{
     QRectF rectMm;
     QString text;
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
     QColor textColor = Qt::black;
-    QColor background; // invalid: transparent
+    QColor background;  // invalid: transparent
     Frame frame;
 };
 
-struct Page {
-    QVector<PageElement> elements; // in drawing order
+struct Page
+{
+    QVector<PageElement> elements;  // in drawing order
 };
 
 // A generated report, ready to be painted, printed or saved.
-struct RenderedReport {
+struct RenderedReport
+{
     PageSetup pageSetup;
     QVector<Page> pages;
 };
 
-} // namespace report
+}  // namespace report

@@ -4,7 +4,7 @@ namespace report {
 
 namespace {
 
-Band makeBand(BandKind kind, double heightMm, const QString& group = {})
+Band makeBand(BandKind kind, double heightMm, const QString &group = {})
 {
     Band band;
     band.kind = kind;
@@ -13,7 +13,7 @@ Band makeBand(BandKind kind, double heightMm, const QString& group = {})
     return band;
 }
 
-} // namespace
+}  // namespace
 
 Band Band::title(double heightMm)
 {
@@ -30,7 +30,7 @@ Band Band::columnHeader(double heightMm)
     return makeBand(BandKind::ColumnHeader, heightMm);
 }
 
-Band Band::groupHeader(const QString& group, const QString& groupExpression, double heightMm)
+Band Band::groupHeader(const QString &group, const QString &groupExpression, double heightMm)
 {
     Band band = makeBand(BandKind::GroupHeader, heightMm, group);
     band.groupExpression = groupExpression;
@@ -42,7 +42,7 @@ Band Band::detail(double heightMm)
     return makeBand(BandKind::Detail, heightMm);
 }
 
-Band Band::groupFooter(const QString& group, double heightMm)
+Band Band::groupFooter(const QString &group, double heightMm)
 {
     return makeBand(BandKind::GroupFooter, heightMm, group);
 }
@@ -57,34 +57,34 @@ Band Band::pageFooter(double heightMm)
     return makeBand(BandKind::PageFooter, heightMm);
 }
 
-Band& Band::add(const Item& item)
+Band &Band::add(const Item &item)
 {
     items.append(item);
     return *this;
 }
 
-Band& Band::keepingWithDetail(bool keep)
+Band &Band::keepingWithDetail(bool keep)
 {
     keepWithDetail = keep;
     return *this;
 }
 
-Band& Band::repeatingOnEachPage(bool repeat)
+Band &Band::repeatingOnEachPage(bool repeat)
 {
     repeatOnEachPage = repeat;
     return *this;
 }
 
-Band& Band::shaded(const QColor& color)
+Band &Band::shaded(const QColor &color)
 {
     background = color;
     return *this;
 }
 
-Band& Band::framed(const Frame& bandFrame)
+Band &Band::framed(const Frame &bandFrame)
 {
     frame = bandFrame;
     return *this;
 }
 
-} // namespace report
+}  // namespace report

@@ -3,11 +3,11 @@
 namespace report {
 
 ReportData::ReportData(QStringList fieldNames, QVector<QVector<QVariant>> rows)
-    : m_fieldNames(std::move(fieldNames)), m_rows(std::move(rows))
-{
-}
+    : m_fieldNames(std::move(fieldNames))
+    , m_rows(std::move(rows))
+{}
 
-int ReportData::fieldIndex(const QString& name) const
+int ReportData::fieldIndex(const QString &name) const
 {
     const QString unqualified = name.section(QLatin1Char('.'), -1).trimmed();
     for (int i = 0; i < m_fieldNames.size(); ++i) {
@@ -21,8 +21,8 @@ QVariant ReportData::value(int row, int field) const
 {
     if (row < 0 || row >= m_rows.size())
         return {};
-    const QVector<QVariant>& cells = m_rows.at(row);
+    const QVector<QVariant> &cells = m_rows.at(row);
     return field >= 0 && field < cells.size() ? cells.at(field) : QVariant();
 }
 
-} // namespace report
+}  // namespace report

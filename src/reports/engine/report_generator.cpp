@@ -17,34 +17,37 @@ namespace {
 // band that fits to the hundredth of a millimetre on its page.
 constexpr double toleranceMm = 0.01;
 
-struct CompiledItem {
-    const Item* item = nullptr;
+struct CompiledItem
+{
+    const Item *item = nullptr;
     int field = -1;
     std::optional<Expression> expression;
     std::optional<NumberMask> mask;
 };
 
-struct CompiledBand {
-    const Band* band = nullptr;
+struct CompiledBand
+{
+    const Band *band = nullptr;
     std::vector<CompiledItem> items;
 };
 
-struct CompiledGroup {
+struct CompiledGroup
+{
     CompiledBand header;
     std::optional<Expression> breakExpression;
     std::optional<CompiledBand> footer;
 };
 
-QString describe(const Band& band)
+QString describe(const Band &band)
 {
     return band.group.isEmpty() ? QStringLiteral("бэнд") : QStringLiteral("бэнд группы «%1»").arg(band.group);
 }
 
-CompiledBand compileBand(const Band& band, const ReportData& data)
+CompiledBand compileBand(const Band &band, const ReportData &data)
 {
     CompiledBand compiled;
     compiled.band = &band;
-    for (const Item& item : band.items) {
+    for (const Item &item : band.items) {
         CompiledItem compiledItem;
         compiledItem.item = &item;
         if (item.kind == Item::Kind::Field) {
@@ -64,7 +67,7 @@ CompiledBand compileBand(const Band& band, const ReportData& data)
     return compiled;
 }
 
-QString formatted(const Value& value, const std::optional<NumberMask>& mask)
+QString formatted(const Value &value, const std::optional<NumberMask> &mask)
 {
     if (mask) {
         if (const std::optional<double> number = value.numeric())
@@ -73,13 +76,16 @@ QString formatted(const Value& value, const std::optional<NumberMask>& mask)
     return value.toText();
 }
 
-class Generator {
+class Generator
+{
 public:
-    Generator(const ReportLayout& layout, const ReportData& data) : m_layout(layout), m_data(data)
+    Generator(const ReportLayout &layout, const ReportData &data)
+        : m_layout(layout)
+        , m_data(data)
     {
         compile();
         const QSizeF paper = layout.page.paperSizeMm();
-        const QMarginsF& margins = layout.page.marginsMm;
+        const QMarginsF &margins = layout.page.marginsMm;
         m_left = margins.left();
         m_width = paper.width() - margins.left() - margins.right();
         m_bodyBottom = paper.height() - margins.bottom() - totalHeight(m_pageFooters);
@@ -102,14 +108,14 @@ public:
             }
             m_row = row;
             openGroups(changedLevel);
-            for (CompiledBand& detail : m_details)
+            for (CompiledBand &detail : m_details)
                 printBand(detail);
             accumulate();
             previousKeys = std::move(keys);
         }
         if (m_data.rowCount() > 0)
             closeGroups(0);
-        for (CompiledBand& summary : m_summaries)
+        for (CompiledBand &summary : m_summaries)
             printBand(summary);
         finishPage();
         fillPageCounts();
@@ -119,7 +125,7 @@ public:
 private:
     void compile()
     {
-        for (const Band& band : m_layout.bands) {
+        for (const Band &band : m_layout.bands) {
             switch (band.kind) {
             case BandKind::Title:
                 m_titles.push_back(compileBand(band, m_data));
@@ -137,7 +143,7 @@ private:
                 m_details.push_back(compileBand(band, m_data));
                 break;
             case BandKind::GroupFooter:
-                break; // attached to their headers below, once all headers are known
+                break;  // attached to their headers below, once all headers are known
             case BandKind::Summary:
                 m_summaries.push_back(compileBand(band, m_data));
                 break;
@@ -146,13 +152,13 @@ private:
                 break;
             }
         }
-        for (const Band& band : m_layout.bands) {
+        for (const Band &band : m_layout.bands) {
             if (band.kind == BandKind::GroupFooter)
                 attachFooter(band);
         }
     }
 
-    void addGroup(const Band& band)
+    void addGroup(const Band &band)
     {
         if (findGroup(band.group))
             throw ReportError(QStringLiteral("Группа «%1» объявлена дважды").arg(band.group));
@@ -163,9 +169,9 @@ private:
         m_groups.push_back(std::move(group));
     }
 
-    void attachFooter(const Band& band)
+    void attachFooter(const Band &band)
     {
-        CompiledGroup* group = findGroup(band.group);
+        CompiledGroup *group = findGroup(band.group);
         if (!group)
             throw ReportError(QStringLiteral("У подвала группы «%1» нет заголовка группы").arg(band.group));
         if (group->footer)
@@ -173,19 +179,19 @@ private:
         group->footer = compileBand(band, m_data);
     }
 
-    CompiledGroup* findGroup(const QString& name)
+    CompiledGroup *findGroup(const QString &name)
     {
-        for (CompiledGroup& group : m_groups) {
+        for (CompiledGroup &group : m_groups) {
             if (group.header.band->group == name)
                 return &group;
         }
         return nullptr;
     }
 
-    static double totalHeight(const std::vector<CompiledBand>& bands)
+    static double totalHeight(const std::vector<CompiledBand> &bands)
     {
         double height = 0;
-        for (const CompiledBand& band : bands)
+        for (const CompiledBand &band : bands)
             height += band.band->heightMm;
         return height;
     }
@@ -196,7 +202,7 @@ private:
     {
         const EvaluationContext rowContext{&m_data, row, int(m_result.pages.size())};
         std::vector<Value> keys;
-        for (const CompiledGroup& group : m_groups)
+        for (const CompiledGroup &group : m_groups)
             keys.push_back(group.breakExpression ? group.breakExpression->evaluate(rowContext) : Value());
         return keys;
     }
@@ -217,7 +223,7 @@ private:
     {
         for (int k = level; k < int(m_groups.size()); ++k) {
             m_openGroups = k;
-            const CompiledBand& header = m_groups[k].header;
+            const CompiledBand &header = m_groups[k].header;
             if (header.band->keepWithDetail)
                 ensureRoom(chainHeight(k));
             printBand(m_groups[k].header);
@@ -235,9 +241,9 @@ private:
         return height;
     }
 
-    static void accumulateBand(CompiledBand& band, const EvaluationContext& rowContext)
+    static void accumulateBand(CompiledBand &band, const EvaluationContext &rowContext)
     {
-        for (CompiledItem& item : band.items) {
+        for (CompiledItem &item : band.items) {
             if (item.expression && item.expression->hasAggregates())
                 item.expression->accumulate(rowContext);
         }
@@ -246,12 +252,12 @@ private:
     void accumulate()
     {
         const EvaluationContext rowContext = context();
-        for (std::vector<CompiledBand>* bands :
+        for (std::vector<CompiledBand> *bands :
              {&m_titles, &m_pageHeaders, &m_columnHeaders, &m_details, &m_summaries, &m_pageFooters}) {
-            for (CompiledBand& band : *bands)
+            for (CompiledBand &band : *bands)
                 accumulateBand(band, rowContext);
         }
-        for (CompiledGroup& group : m_groups) {
+        for (CompiledGroup &group : m_groups) {
             accumulateBand(group.header, rowContext);
             if (group.footer)
                 accumulateBand(*group.footer, rowContext);
@@ -263,13 +269,13 @@ private:
         const bool firstPage = m_result.pages.isEmpty();
         m_result.pages.append(Page());
         m_y = m_layout.page.marginsMm.top();
-        for (CompiledBand& band : m_pageHeaders)
+        for (CompiledBand &band : m_pageHeaders)
             emitBand(band);
         if (firstPage) {
-            for (CompiledBand& band : m_titles)
+            for (CompiledBand &band : m_titles)
                 emitBand(band);
         }
-        for (CompiledBand& band : m_columnHeaders) {
+        for (CompiledBand &band : m_columnHeaders) {
             if (firstPage || band.band->repeatOnEachPage)
                 emitBand(band);
         }
@@ -283,7 +289,7 @@ private:
     void finishPage()
     {
         m_y = m_bodyBottom;
-        for (CompiledBand& band : m_pageFooters)
+        for (CompiledBand &band : m_pageFooters)
             emitBand(band);
     }
 
@@ -298,16 +304,16 @@ private:
         }
     }
 
-    void printBand(CompiledBand& band)
+    void printBand(CompiledBand &band)
     {
         ensureRoom(band.band->heightMm);
         emitBand(band);
     }
 
-    void emitBand(CompiledBand& compiled)
+    void emitBand(CompiledBand &compiled)
     {
-        const Band& band = *compiled.band;
-        Page& page = m_result.pages.last();
+        const Band &band = *compiled.band;
+        Page &page = m_result.pages.last();
         if (band.background.isValid() || band.frame.isVisible()) {
             PageElement strip;
             strip.rectMm = QRectF(m_left, m_y, m_width, band.heightMm);
@@ -315,8 +321,8 @@ private:
             strip.frame = band.frame;
             page.elements.append(strip);
         }
-        for (CompiledItem& compiledItem : compiled.items) {
-            const Item& item = *compiledItem.item;
+        for (CompiledItem &compiledItem : compiled.items) {
+            const Item &item = *compiledItem.item;
             PageElement element;
             element.rectMm = item.rectMm.translated(m_left, m_y);
             element.text = itemText(compiledItem, int(page.elements.size()));
@@ -332,9 +338,9 @@ private:
         m_y += band.heightMm;
     }
 
-    QString itemText(const CompiledItem& compiled, int elementIndex)
+    QString itemText(const CompiledItem &compiled, int elementIndex)
     {
-        const Item& item = *compiled.item;
+        const Item &item = *compiled.item;
         switch (item.kind) {
         case Item::Kind::Label:
             return item.text;
@@ -348,7 +354,7 @@ private:
         return {};
     }
 
-    QString systemText(const Item& item, int elementIndex)
+    QString systemText(const Item &item, int elementIndex)
     {
         switch (item.system) {
         case Item::System::PageNumber:
@@ -367,12 +373,12 @@ private:
     void fillPageCounts()
     {
         const QString count = QString::number(m_result.pages.size());
-        for (const auto& [page, element] : m_pendingPageCounts)
+        for (const auto &[page, element] : m_pendingPageCounts)
             m_result.pages[page].elements[element].text += count;
     }
 
-    const ReportLayout& m_layout;
-    const ReportData& m_data;
+    const ReportLayout &m_layout;
+    const ReportData &m_data;
     std::vector<CompiledBand> m_titles;
     std::vector<CompiledBand> m_pageHeaders;
     std::vector<CompiledBand> m_columnHeaders;
@@ -392,11 +398,11 @@ private:
     int m_openGroups = 0;
 };
 
-} // namespace
+}  // namespace
 
-RenderedReport generateReport(const ReportLayout& layout, const ReportData& data)
+RenderedReport generateReport(const ReportLayout &layout, const ReportData &data)
 {
     return Generator(layout, data).run();
 }
 
-} // namespace report
+}  // namespace report

@@ -16,6 +16,6 @@ namespace report {
 // Throws ReportError (or its ExpressionError) when the layout does not fit
 // the data: a bad expression, an unknown field, a bad mask, a footer whose
 // group has no header.
-RenderedReport generateReport(const ReportLayout& layout, const ReportData& data);
+RenderedReport generateReport(const ReportLayout &layout, const ReportData &data);
 
-} // namespace report
+}  // namespace report

@@ -4,7 +4,7 @@ namespace report {
 
 namespace {
 
-Item makeItem(Item::Kind kind, const QString& text, const QRectF& rectMm)
+Item makeItem(Item::Kind kind, const QString &text, const QRectF &rectMm)
 {
     Item item;
     item.kind = kind;
@@ -13,82 +13,82 @@ Item makeItem(Item::Kind kind, const QString& text, const QRectF& rectMm)
     return item;
 }
 
-} // namespace
+}  // namespace
 
-Item Item::label(const QString& text, const QRectF& rectMm)
+Item Item::label(const QString &text, const QRectF &rectMm)
 {
     return makeItem(Kind::Label, text, rectMm);
 }
 
-Item Item::field(const QString& fieldName, const QRectF& rectMm)
+Item Item::field(const QString &fieldName, const QRectF &rectMm)
 {
     return makeItem(Kind::Field, fieldName, rectMm);
 }
 
-Item Item::expression(const QString& source, const QRectF& rectMm)
+Item Item::expression(const QString &source, const QRectF &rectMm)
 {
     return makeItem(Kind::Expression, source, rectMm);
 }
 
-Item Item::systemData(System system, const QRectF& rectMm, const QString& prefix)
+Item Item::systemData(System system, const QRectF &rectMm, const QString &prefix)
 {
     Item item = makeItem(Kind::SystemData, prefix, rectMm);
     item.system = system;
     return item;
 }
 
-Item& Item::named(const QString& itemName)
+Item &Item::named(const QString &itemName)
 {
     name = itemName;
     return *this;
 }
 
-Item& Item::aligned(Qt::Alignment itemAlignment)
+Item &Item::aligned(Qt::Alignment itemAlignment)
 {
     alignment = itemAlignment;
     return *this;
 }
 
-Item& Item::withFont(const ReportFont& itemFont)
+Item &Item::withFont(const ReportFont &itemFont)
 {
     font = itemFont;
     return *this;
 }
 
-Item& Item::bold(bool isBold)
+Item &Item::bold(bool isBold)
 {
     font.bold = isBold;
     return *this;
 }
 
-Item& Item::colored(const QColor& color)
+Item &Item::colored(const QColor &color)
 {
     textColor = color;
     return *this;
 }
 
-Item& Item::shaded(const QColor& color)
+Item &Item::shaded(const QColor &color)
 {
     background = color;
     return *this;
 }
 
-Item& Item::framed(const Frame& itemFrame)
+Item &Item::framed(const Frame &itemFrame)
 {
     frame = itemFrame;
     return *this;
 }
 
-Item& Item::masked(const QString& numericMask)
+Item &Item::masked(const QString &numericMask)
 {
     mask = numericMask;
     return *this;
 }
 
-Item& Item::resettingAfterPrint(bool reset)
+Item &Item::resettingAfterPrint(bool reset)
 {
     resetAfterPrint = reset;
     return *this;
 }
 
-} // namespace report
+}  // namespace report

@@ -2,17 +2,17 @@
 
 namespace report {
 
-ReportLayout& ReportLayout::add(const Band& band)
+ReportLayout &ReportLayout::add(const Band &band)
 {
     bands.append(band);
     return *this;
 }
 
-bool ReportLayout::setLabelText(const QString& name, const QString& text)
+bool ReportLayout::setLabelText(const QString &name, const QString &text)
 {
     bool found = false;
-    for (Band& band : bands) {
-        for (Item& item : band.items) {
+    for (Band &band : bands) {
+        for (Item &item : band.items) {
             if (item.kind == Item::Kind::Label && item.name == name) {
                 item.text = text;
                 found = true;
@@ -22,4 +22,4 @@ bool ReportLayout::setLabelText(const QString& name, const QString& text)
     return found;
 }
 
-} // namespace report
+}  // namespace report

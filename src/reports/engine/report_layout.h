@@ -10,13 +10,14 @@ namespace report {
 
 // A whole report design: the paper and the bands. The data is given
 // separately when the report is generated.
-struct ReportLayout {
+struct ReportLayout
+{
     PageSetup page;
     QVector<Band> bands;
 
-    ReportLayout& add(const Band& band);
+    ReportLayout &add(const Band &band);
     // Sets the text of every label with this name; false when there is none.
-    bool setLabelText(const QString& name, const QString& text);
+    bool setLabelText(const QString &name, const QString &text);
 };
 
-} // namespace report
+}  // namespace report

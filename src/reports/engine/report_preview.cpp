@@ -30,10 +30,12 @@ constexpr double maximumPixelsPerMm = 40.0;
 // Grey border left around the page when it is fitted to the window.
 constexpr int fitMarginPixels = 24;
 
-} // namespace
+}  // namespace
 
-ReportPreview::ReportPreview(RenderedReport report, ZoomMode initialZoom, QWidget* parent)
-    : QDialog(parent), m_report(std::move(report)), m_zoomMode(initialZoom)
+ReportPreview::ReportPreview(RenderedReport report, ZoomMode initialZoom, QWidget *parent)
+    : QDialog(parent)
+    , m_report(std::move(report))
+    , m_zoomMode(initialZoom)
 {
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -42,44 +44,45 @@ ReportPreview::ReportPreview(RenderedReport report, ZoomMode initialZoom, QWidge
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    QAction* printAction = addToolAction(QStringLiteral("Печать"), QStringLiteral("Напечатать отчёт (Ctrl+P)"),
-                                     {QKeySequence::Print}, &ReportPreview::print);
+    QAction *printAction = addToolAction(QStringLiteral("Печать"), QStringLiteral("Напечатать отчёт (Ctrl+P)"),
+                                         {QKeySequence::Print}, &ReportPreview::print);
     printAction->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
-    QAction* saveAction = addToolAction(QStringLiteral("Сохранить PDF"), QStringLiteral("Сохранить отчёт в файл PDF (Ctrl+S)"),
-                                    {QKeySequence::Save}, &ReportPreview::saveAsPdf);
+    QAction *saveAction =
+        addToolAction(QStringLiteral("Сохранить PDF"), QStringLiteral("Сохранить отчёт в файл PDF (Ctrl+S)"),
+                      {QKeySequence::Save}, &ReportPreview::saveAsPdf);
     saveAction->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     m_toolBar->addSeparator();
 
     m_firstAction = addToolAction(QStringLiteral("Первая"), QStringLiteral("Первая страница (Ctrl+Home)"),
-                              {QKeySequence(Qt::CTRL | Qt::Key_Home)}, &ReportPreview::firstPage);
+                                  {QKeySequence(Qt::CTRL | Qt::Key_Home)}, &ReportPreview::firstPage);
     m_firstAction->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
     m_previousAction = addToolAction(QStringLiteral("Назад"), QStringLiteral("Предыдущая страница (PgUp)"),
-                                 {QKeySequence(Qt::Key_PageUp)}, &ReportPreview::previousPage);
+                                     {QKeySequence(Qt::Key_PageUp)}, &ReportPreview::previousPage);
     m_previousAction->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
     m_pageLabel = new QLabel(this);
     m_pageLabel->setContentsMargins(8, 0, 8, 0);
     m_toolBar->addWidget(m_pageLabel);
     m_nextAction = addToolAction(QStringLiteral("Вперёд"), QStringLiteral("Следующая страница (PgDn)"),
-                             {QKeySequence(Qt::Key_PageDown)}, &ReportPreview::nextPage);
+                                 {QKeySequence(Qt::Key_PageDown)}, &ReportPreview::nextPage);
     m_nextAction->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
     m_lastAction = addToolAction(QStringLiteral("Последняя"), QStringLiteral("Последняя страница (Ctrl+End)"),
-                             {QKeySequence(Qt::CTRL | Qt::Key_End)}, &ReportPreview::lastPage);
+                                 {QKeySequence(Qt::CTRL | Qt::Key_End)}, &ReportPreview::lastPage);
     m_lastAction->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     // The arrows speak for themselves; their captions stay in the tooltips.
-    for (QAction* action : {m_firstAction, m_previousAction, m_nextAction, m_lastAction}) {
-        if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action)))
+    for (QAction *action : {m_firstAction, m_previousAction, m_nextAction, m_lastAction}) {
+        if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     m_toolBar->addSeparator();
 
     addToolAction(QStringLiteral("Крупнее"), QStringLiteral("Увеличить масштаб (+)"),
-              {QKeySequence(Qt::Key_Plus), QKeySequence::ZoomIn}, &ReportPreview::zoomIn);
+                  {QKeySequence(Qt::Key_Plus), QKeySequence::ZoomIn}, &ReportPreview::zoomIn);
     addToolAction(QStringLiteral("Мельче"), QStringLiteral("Уменьшить масштаб (−)"),
-              {QKeySequence(Qt::Key_Minus), QKeySequence::ZoomOut}, &ReportPreview::zoomOut);
+                  {QKeySequence(Qt::Key_Minus), QKeySequence::ZoomOut}, &ReportPreview::zoomOut);
     addToolAction(QStringLiteral("По ширине"), QStringLiteral("Масштаб по ширине страницы (Ctrl+1)"),
-              {QKeySequence(Qt::CTRL | Qt::Key_1)}, &ReportPreview::fitPageWidth);
+                  {QKeySequence(Qt::CTRL | Qt::Key_1)}, &ReportPreview::fitPageWidth);
     addToolAction(QStringLiteral("Страница целиком"), QStringLiteral("Показать страницу целиком (Ctrl+2)"),
-              {QKeySequence(Qt::CTRL | Qt::Key_2)}, &ReportPreview::fitWholePage);
+                  {QKeySequence(Qt::CTRL | Qt::Key_2)}, &ReportPreview::fitWholePage);
     m_zoomLabel = new QLabel(this);
     m_zoomLabel->setContentsMargins(8, 0, 8, 0);
     m_toolBar->addWidget(m_zoomLabel);
@@ -92,7 +95,7 @@ ReportPreview::ReportPreview(RenderedReport report, ZoomMode initialZoom, QWidge
     m_scrollArea->setBackgroundRole(QPalette::Dark);
     m_scrollArea->setWidget(m_pageView);
 
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolBar);
@@ -106,10 +109,10 @@ ReportPreview::ReportPreview(RenderedReport report, ZoomMode initialZoom, QWidge
 
 ReportPreview::~ReportPreview() = default;
 
-QAction* ReportPreview::addToolAction(const QString& text, const QString& toolTip, const QList<QKeySequence>& shortcuts,
-                                  void (ReportPreview::*slot)())
+QAction *ReportPreview::addToolAction(const QString &text, const QString &toolTip, const QList<QKeySequence> &shortcuts,
+                                      void (ReportPreview::*slot)())
 {
-    QAction* action = m_toolBar->addAction(text);
+    QAction *action = m_toolBar->addAction(text);
     action->setToolTip(toolTip);
     action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::WindowShortcut);
@@ -194,10 +197,9 @@ void ReportPreview::print()
 
 void ReportPreview::saveAsPdf()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить PDF"),
-                                                QDir::home().filePath(QStringLiteral("отчёт.pdf")),
-                                                QStringLiteral("Документ PDF (*.pdf)"), nullptr,
-                                                QFileDialog::DontUseNativeDialog);
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Сохранить PDF"), QDir::home().filePath(QStringLiteral("отчёт.pdf")),
+        QStringLiteral("Документ PDF (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -207,13 +209,13 @@ void ReportPreview::saveAsPdf()
         QMessageBox::critical(this, QStringLiteral("Ошибка"), error);
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event)
+void ReportPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     applyZoomMode();
 }
 
-void ReportPreview::showEvent(QShowEvent* event)
+void ReportPreview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     applyZoomMode();
@@ -259,4 +261,4 @@ void ReportPreview::updateStatus()
     m_lastAction->setEnabled(m_currentPage < pageCount() - 1);
 }
 
-} // namespace report
+}  // namespace report

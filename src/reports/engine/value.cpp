@@ -30,14 +30,14 @@ bool isNumericType(int typeId)
 
 // Text that reads as a number takes part in arithmetic as one, so that
 // exact decimals handed over as strings still compare and add.
-bool readNumber(const QString& text, double* number)
+bool readNumber(const QString &text, double *number)
 {
     bool ok = false;
     *number = text.trimmed().toDouble(&ok);
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 Value Value::number(double number)
 {
@@ -63,7 +63,7 @@ Value Value::boolean(bool condition)
     return value;
 }
 
-Value Value::fromVariant(const QVariant& variant)
+Value Value::fromVariant(const QVariant &variant)
 {
     if (!variant.isValid() || variant.isNull())
         return {};
@@ -120,7 +120,7 @@ bool Value::isTrue() const
     return m_kind == Kind::Text ? !m_text.isEmpty() : m_number != 0;
 }
 
-Value Value::plus(const Value& other) const
+Value Value::plus(const Value &other) const
 {
     if (m_kind == Kind::Text || other.m_kind == Kind::Text)
         return text(toText() + other.toText());
@@ -129,7 +129,7 @@ Value Value::plus(const Value& other) const
     return number(toNumber() + other.toNumber());
 }
 
-bool Value::equals(const Value& other) const
+bool Value::equals(const Value &other) const
 {
     if (isNull() || other.isNull())
         return isNull() && other.isNull();
@@ -140,11 +140,11 @@ bool Value::equals(const Value& other) const
     return left && right && *left == *right;
 }
 
-bool Value::greaterThan(const Value& other) const
+bool Value::greaterThan(const Value &other) const
 {
     if (m_kind == Kind::Text && other.m_kind == Kind::Text)
         return m_text.compare(other.m_text) > 0;
     return toNumber() > other.toNumber();
 }
 
-} // namespace report
+}  // namespace report

@@ -10,7 +10,8 @@ namespace report {
 // What an expression yields. Kept apart from QVariant so that the rules of
 // the report language (null adds as 0 and joins as '', text joins, numbers
 // add) live in one place.
-class Value {
+class Value
+{
 public:
     enum class Kind { Null, Number, Text, Boolean };
 
@@ -18,7 +19,7 @@ public:
     static Value number(double number);
     static Value text(QString text);
     static Value boolean(bool condition);
-    static Value fromVariant(const QVariant& variant);
+    static Value fromVariant(const QVariant &variant);
 
     bool isNull() const { return m_kind == Kind::Null; }
 
@@ -29,9 +30,9 @@ public:
     QString toText() const;
     bool isTrue() const;
 
-    Value plus(const Value& other) const;
-    bool equals(const Value& other) const;
-    bool greaterThan(const Value& other) const;
+    Value plus(const Value &other) const;
+    bool equals(const Value &other) const;
+    bool greaterThan(const Value &other) const;
 
 private:
     Kind m_kind = Kind::Null;
@@ -39,4 +40,4 @@ private:
     QString m_text;
 };
 
-} // namespace report
+}  // namespace report
