@@ -178,7 +178,6 @@ void DataTest::typedTextIsBoundNotPasted()
 {
     const QString typed = QStringLiteral("O'Brien'); drop table accounts_dep.smena; --");
     m_session->plant.operationType(typed);
-    RecordingMessages &messages = m_session->messages;
     QVERIFY(m_session->data.CheckCount(QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where vid = :v"),
                                        {{QStringLiteral("v"), typed}}, QStringLiteral("есть")));
     QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 0);
