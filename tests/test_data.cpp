@@ -1,6 +1,9 @@
 // The shared lists, the count helper and the version gate against a real PostgreSQL.
 #include "app/VersionGate.h"
+#include "data/ConnectionString.h"
 #include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "data/Transaction.h"
 #include "support/DatabaseSession.h"
 #include "support/Fixture.h"
 #include "support/RecordingMessages.h"
@@ -25,6 +28,9 @@ private slots:
     void versionGate_data();
     void versionGate();
     void versionGateAddsRowToEmptyTable();
+    void queriesRunOnTheirModulesConnection();
+    void unknownFieldIsAnErrorNamingIt();
+    void transactionRollsBackUnlessCommitted();
 
 private:
     QStringList namesIn(Dataset &list);
@@ -247,6 +253,60 @@ void DataTest::versionGateAddsRowToEmptyTable()
     QCOMPARE(m_session->db.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20211206);
     QCOMPARE(m_session->db.scalar(QStringLiteral("select t from accounts_dep.ver")).toInt(), 59391);
     QVERIFY(raiseStampAndCheckOutdated(m_session->data, BuildStamp{20211206, 59390}));
+}
+
+void DataTest::queriesRunOnTheirModulesConnection()
+{
+    // No connection of the default name exists: a query must use its own module's.
+    m_session->data.disconnect();
+    DataModule other(m_session->messages, QStringLiteral("other"));
+    other.connectTo(connectionString(m_session->db.name(), TestDatabase::server()));
+    const std::unique_ptr<Dataset> query = other.newQuery(QStringLiteral("q"));
+    query->setSql(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper where id > :id"));
+    query->setParam(QStringLiteral("id"), -1);
+    query->open();
+    QCOMPARE(query->value(QStringLiteral("cnt")).toInt(), 0);
+
+    // Closing the connection releases every statement prepared on it; the next connection
+    // prepares them again.
+    other.disconnect();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, query->open());
+    other.connectTo(connectionString(m_session->db.name(), TestDatabase::server()));
+    query->open();
+    QCOMPARE(query->recordCount(), 1);
+}
+
+void DataTest::unknownFieldIsAnErrorNamingIt()
+{
+    const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("q"));
+    query->setSql(QStringLiteral("select 1 as one"));
+    query->open();
+    QCOMPARE(query->value(QStringLiteral("ONE")).toInt(), 1);
+    try {
+        query->value(QStringLiteral("cena"));
+        QFAIL("an unknown field read as a value");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.text().contains(QStringLiteral("cena")), qPrintable(error.text()));
+    }
+}
+
+void DataTest::transactionRollsBackUnlessCommitted()
+{
+    const QString add = QStringLiteral("insert into accounts_dep.vid_oper(vid) values (:v)");
+    const QString count = QStringLiteral("select count(*) from accounts_dep.vid_oper");
+    try {
+        Transaction transaction(m_session->data.connection());
+        m_session->data.execute(add, {{QStringLiteral("v"), QStringLiteral("Резка")}});
+        throw DatabaseError(QStringLiteral("failed midway"));
+    } catch (const DatabaseError &) {
+    }
+    QCOMPARE(m_session->db.scalar(count).toInt(), 0);
+    {
+        Transaction transaction(m_session->data.connection());
+        m_session->data.execute(add, {{QStringLiteral("v"), QStringLiteral("Резка")}});
+        transaction.commit();
+    }
+    QCOMPARE(m_session->db.scalar(count).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(DataTest)

@@ -5,6 +5,7 @@
 #include "reference/OperationsWindow.h"
 #include "reference/WorkersWindow.h"
 #include "support/DatabaseSession.h"
+#include "support/ModalDialogs.h"
 #include "support/Fixture.h"
 #include "support/RecordingMessages.h"
 
@@ -22,19 +23,6 @@ namespace {
 const QDate Monday(2024, 3, 11);
 const QDate Today(2024, 3, 20);
 const QString Required = QStringLiteral("Все поля должны быть заполнены!");
-
-// Runs `step` on the modal window that is about to open; a failed step closes the modal
-// windows, so the test ends instead of waiting.
-void onModal(std::function<void(QWidget *)> step)
-{
-    QTimer::singleShot(0, qApp, [step] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        step(modal);
-        while (QTest::currentTestFailed() && QApplication::activeModalWidget())
-            QApplication::activeModalWidget()->close();
-    });
-}
 
 // Typing any letters, Cyrillic ones too.
 void type(QWidget *target, const QString &text)
@@ -383,11 +371,7 @@ void EntryGuiTest::emptyGridChangeAndDeleteShowNothing()
     main.selectShift(3);
     RecordingMessages &messages = m_session->messages;
     bool opened = false;
-    QTimer::singleShot(0, qApp, [&] {
-        opened = QApplication::activeModalWidget() != nullptr;
-        if (opened)
-            QApplication::activeModalWidget()->close();
-    });
+    closeModalIfOpened(opened);
     main.Button2Click();
     main.Button3Click();
     QCoreApplication::processEvents();

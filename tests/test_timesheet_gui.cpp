@@ -5,6 +5,7 @@
 #include "reports/ReportLauncher.h"
 #include "support/BuildClockStub.h"
 #include "support/DatabaseSession.h"
+#include "support/ModalDialogs.h"
 #include "support/Fixture.h"
 #include "support/RecordingMessages.h"
 #include "ui/DatasetModel.h"
@@ -150,8 +151,8 @@ void TimesheetGuiTest::loginDisablesByRole()
 
     QStringList seen;
     bool shownModally = false;
-    QTimer::singleShot(0, &main, [&] {
-        shownModally = main.isVisible() && main.isModal() && !login.isVisible();
+    onModal([&](QWidget *modal) {
+        shownModally = modal == &main && main.isVisible() && !login.isVisible();
         seen = disabledControls(main, MainControls);
         main.close();
     });
@@ -184,8 +185,8 @@ void TimesheetGuiTest::wrongKeyIsRefusedAndMayRetry()
 
     login.keyEdit()->setText(QStringLiteral("vimro"));
     bool shown = false;
-    QTimer::singleShot(0, &main, [&] {
-        shown = main.isVisible();
+    onModal([&](QWidget *modal) {
+        shown = modal == &main && main.isVisible();
         main.close();
     });
     login.Button1Click();
@@ -312,7 +313,8 @@ void TimesheetGuiTest::reportLauncherOpensOnPreviousMonth()
     RecordingMessages &messages = m_session->messages;
     QDate from;
     QDate to;
-    QTimer::singleShot(0, &launcher, [&] {
+    onModal([&](QWidget *modal) {
+        QVERIFY(modal == &launcher);
         from = launcher.periodStart();
         to = launcher.periodEnd();
         launcher.close();
