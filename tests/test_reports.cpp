@@ -41,6 +41,29 @@ QStringList pageTexts(const report::RenderedReport &pages)
     return texts;
 }
 
+// Every positioned element of every page, one line each: page, rectangle in tenths of a
+// millimetre, font, alignment, fill, frame and text.
+QStringList layoutLines(const report::RenderedReport &pages)
+{
+    QStringList lines;
+    const auto tenths = [](double mm) { return QString::number(qRound(mm * 10)); };
+    for (int p = 0; p < pages.pages.size(); ++p) {
+        for (const report::PageElement &e : pages.pages.at(p).elements) {
+            const QRectF &r = e.rectMm;
+            lines << QStringLiteral("p%1 %2,%3 %4x%5 %6 %7%8%9 a%10 bg%11 fr%12 |%13|")
+                         .arg(p + 1)
+                         .arg(tenths(r.x()), tenths(r.y()), tenths(r.width()), tenths(r.height()), e.font.family)
+                         .arg(e.font.pointSize)
+                         .arg(e.font.bold ? QStringLiteral("b") : QString(), e.font.italic ? QStringLiteral("i") : QString())
+                         .arg(int(e.alignment))
+                         .arg(e.background.isValid() ? e.background.name() : QStringLiteral("-"))
+                         .arg(e.frame.isVisible() ? int(e.frame.edges) : 0)
+                         .arg(e.text);
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 class ReportsTest : public QObject
@@ -56,6 +79,8 @@ private slots:
     void hoursSheetSumsShifts();
     void workersReportLayout();
     void launcherPreviewsChosenKindAndPeriod();
+    void goldenLayouts_data();
+    void goldenLayouts();
     void headlessPdf();
     void headlessRejectsBadArguments_data();
     void headlessRejectsBadArguments();
@@ -192,6 +217,42 @@ void ReportsTest::launcherPreviewsChosenKindAndPeriod()
     QVERIFY(texts.contains(QStringLiteral("Готовая продукция")));
     QVERIFY(!texts.contains(QStringLiteral("Заготовки")));
     QCOMPARE(texts.count(QStringLiteral("19.50")), 2);  // the worker's subtotal and the grand total
+}
+
+void ReportsTest::goldenLayouts_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("workers") << int(PeriodReport::Workers) << "workers.txt";
+    QTest::newRow("products") << int(PeriodReport::Products) << "products.txt";
+    QTest::newRow("workers detail") << int(PeriodReport::WorkersDetail) << "workers-detail.txt";
+    QTest::newRow("products detail") << int(PeriodReport::ProductsDetail) << "products-detail.txt";
+    QTest::newRow("hours sheet") << -1 << "hours.txt";
+}
+
+// Each layout over the test plant is compared whole with its file in tests/golden. A layout
+// change that is meant is written into the files with PIECEWORK_UPDATE_GOLDEN=1, and the
+// difference shows in review.
+void ReportsTest::goldenLayouts()
+{
+    QFETCH(int, report);
+    QFETCH(QString, file);
+    const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("t_Report"));
+    const report::RenderedReport pages =
+        report < 0 ? generateHoursSheet(*query, 3, 2024)
+                   : generatePeriodReport(*query, PeriodReport(report), From, To, ProductKind::All);
+    const QStringList actual = layoutLines(pages);
+    QFile golden(QStringLiteral(PIECEWORK_GOLDEN_DIR "/") + file);
+    if (qEnvironmentVariableIntValue("PIECEWORK_UPDATE_GOLDEN") == 1) {
+        QVERIFY(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        golden.write((actual.join(u'\n') + u'\n').toUtf8());
+        return;
+    }
+    QVERIFY2(golden.open(QIODevice::ReadOnly), qPrintable(golden.fileName()));
+    const QStringList expected = QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (int i = 0; i < std::min(actual.size(), expected.size()); ++i)
+        QCOMPARE(actual.at(i), expected.at(i));
+    QCOMPARE(actual.size(), expected.size());
 }
 
 void ReportsTest::headlessPdf()
