@@ -5,8 +5,8 @@
 #include "reference/OperationsWindow.h"
 #include "reference/WorkersWindow.h"
 #include "support/DatabaseSession.h"
-#include "support/ModalDialogs.h"
 #include "support/Fixture.h"
+#include "support/ModalDialogs.h"
 #include "support/RecordingMessages.h"
 
 #include <QApplication>

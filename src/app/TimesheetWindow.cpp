@@ -17,6 +17,8 @@
 #include "reference/WorkersWindow.h"
 #include "reports/ReportLauncher.h"
 #include "ui/BusyCursor.h"
+#include "ui/DatasetGrid.h"
+#include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Services.h"
 
@@ -142,11 +144,8 @@ void TimesheetWindow::buildTopRow()
     }
     row->addSpacing(24);
 
-    m_dateT = new QDateEdit(this);
-    m_dateT->setObjectName(QStringLiteral("DateT"));
+    m_dateT = newDatePicker("DateT", this);
     m_dateT->setAccessibleName(QStringLiteral("Дата"));
-    m_dateT->setCalendarPopup(true);
-    m_dateT->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_dateT->installEventFilter(this);
     // A day picked in the calendar takes effect when the drop-down closes.
     connect(m_dateT->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
@@ -171,32 +170,11 @@ void TimesheetWindow::buildTopRow()
 void TimesheetWindow::buildGrid()
 {
     m_model = new DatasetModel(timesheetColumns(), this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid2"));
+    m_grid = newDatasetGrid("DBGrid2", m_model, this, 64);
     m_grid->setAccessibleName(QStringLiteral("Записи смены"));
-    m_grid->setModel(m_model);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { followGridRow(current.row()); });
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setShowGrid(true);
-    m_grid->verticalHeader()->setVisible(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grid->horizontalHeader()->setDefaultSectionSize(64);
-    // Keep the current row visible while the grid has no focus.
-    QPalette palette = m_grid->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    m_grid->setPalette(palette);
-    const auto &columns = m_model->columns();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).width > 0)
-            m_grid->setColumnWidth(i, columns.at(i).width);
-        m_grid->setColumnHidden(i, columns.at(i).hidden);
-    }
     connect(m_grid, &QTableView::doubleClicked, this,
             [this] { reportingDatabaseErrors(m_services.messages, [this] { DBGrid2DblClick(); }); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {

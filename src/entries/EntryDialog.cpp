@@ -9,6 +9,7 @@
 #include "reference/OperationsStore.h"
 #include "reference/OperationsWindow.h"
 #include "reference/WorkersWindow.h"
+#include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Services.h"
 
@@ -61,10 +62,7 @@ EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &wo
     m_colour = addField("Edit5", QStringLiteral("Цвет"), 4, 0);
     m_colourLabel = qobject_cast<QLabel *>(m_fields->itemAtPosition(4, 0)->widget());
 
-    m_date = new QDateEdit(group);
-    m_date->setObjectName(QStringLiteral("DTimeP"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_date = newDatePicker("DTimeP", group);
     auto *dateLabel = new QLabel(QStringLiteral("Дата"), group);
     dateLabel->setBuddy(m_date);
     m_fields->addWidget(dateLabel, 2, 3);

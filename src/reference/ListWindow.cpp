@@ -1,9 +1,9 @@
 #include "reference/ListWindow.h"
 
 #include "data/Dataset.h"
+#include "ui/DatasetGrid.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +15,7 @@ ListWindow::ListWindow(Dataset &dataset, QVector<GridColumn> columns, QWidget *p
     : QDialog(parent)
     , m_dataset(dataset)
     , m_model(new DatasetModel(std::move(columns), this))
-    , m_grid(new QTableView(this))
+    , m_grid(newDatasetGrid("DBGrid1", m_model, this))
     , m_filter(new QLineEdit(this))
     , m_buttons(new QHBoxLayout)
 {
@@ -30,18 +30,6 @@ ListWindow::ListWindow(Dataset &dataset, QVector<GridColumn> columns, QWidget *p
     layout->addLayout(filterRow);
 
     m_model->setDataset(&dataset);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->setVisible(false);
-    const auto &shown = m_model->columns();
-    for (int i = 0; i < shown.size(); ++i) {
-        if (shown.at(i).width > 0)
-            m_grid->setColumnWidth(i, shown.at(i).width);
-        m_grid->setColumnHidden(i, shown.at(i).hidden);
-    }
     // The grid and the dataset share one current row, whichever of them moves it.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { m_dataset.setCurrentIndex(current.row()); });

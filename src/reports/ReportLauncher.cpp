@@ -7,6 +7,7 @@
 #include "reports/ReportPresenter.h"
 #include "reports/engine/report_error.h"
 #include "ui/BusyCursor.h"
+#include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/RadioGroup.h"
 #include "ui/Services.h"
@@ -50,10 +51,7 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
     period->setObjectName(QStringLiteral("GroupBox1"));
     period->setFont(bold);
     const auto addPicker = [this, period](const char *name, const QString &caption, QFormLayout *form) {
-        auto *picker = new QDateEdit(period);
-        picker->setObjectName(QString::fromLatin1(name));
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        QDateEdit *picker = newDatePicker(name, period);
         picker->setFont(font());
         auto *label = new QLabel(caption, period);
         label->setFont(font());
