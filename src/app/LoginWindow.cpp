@@ -89,7 +89,7 @@ LoginWindow::LoginWindow(TimesheetWindow &main, QWidget *parent)
     enter->setObjectName(QStringLiteral("Button1"));
     enter->setDefault(true);
     connect(enter, &QPushButton::clicked, this,
-            [this] { reportingDatabaseErrors(m_main.services().messages, [this] { Button1Click(); }); });
+            reporting(m_main.services().messages, this, &LoginWindow::Button1Click));
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
     cancel->setObjectName(QStringLiteral("Button2"));
     cancel->setAutoDefault(false);

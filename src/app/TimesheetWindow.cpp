@@ -82,7 +82,7 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     m_versionTimer->setObjectName(QStringLiteral("Timer1"));
     m_versionTimer->setInterval(VersionCheckInterval);
     connect(m_versionTimer, &QTimer::timeout, this,
-            [this] { reportingDatabaseErrors(m_services.messages, [this] { CheckVersion(); }); });
+            reporting(m_services.messages, this, &TimesheetWindow::CheckVersion));
     m_versionTimer->start();
 }
 
@@ -149,12 +149,10 @@ void TimesheetWindow::buildTopRow()
     m_dateT->installEventFilter(this);
     // A day picked in the calendar takes effect when the drop-down closes.
     connect(m_dateT->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
-        QTimer::singleShot(0, this,
-                           [this] { reportingDatabaseErrors(m_services.messages, [this] { DateTChange(); }); });
+        QTimer::singleShot(0, this, reporting(m_services.messages, this, &TimesheetWindow::DateTChange));
     });
     connect(m_dateT->calendarWidget(), &QCalendarWidget::activated, this, [this] {
-        QTimer::singleShot(0, this,
-                           [this] { reportingDatabaseErrors(m_services.messages, [this] { DateTChange(); }); });
+        QTimer::singleShot(0, this, reporting(m_services.messages, this, &TimesheetWindow::DateTChange));
     });
     row->addWidget(m_dateT);
 
@@ -176,7 +174,7 @@ void TimesheetWindow::buildGrid()
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { followGridRow(current.row()); });
     connect(m_grid, &QTableView::doubleClicked, this,
-            [this] { reportingDatabaseErrors(m_services.messages, [this] { DBGrid2DblClick(); }); });
+            reporting(m_services.messages, this, &TimesheetWindow::DBGrid2DblClick));
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (Dataset *list = m_model->dataset())
             showCurrentRow(*list);
@@ -203,8 +201,7 @@ void TimesheetWindow::buildButtons()
             reporting(m_services.messages, this, &TimesheetWindow::Button3Click));
     row->addStretch();
     QPushButton *refresh = addButton("Button8", QStringLiteral("Обновить"));
-    connect(refresh, &QPushButton::clicked, this,
-            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button8Click(); }); });
+    connect(refresh, &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::Button8Click));
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
     connect(quit, &QPushButton::clicked, this, &QDialog::close);
     static_cast<QVBoxLayout *>(layout())->addLayout(row);

@@ -113,9 +113,9 @@ EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &wo
     setTabOrder(save, cancel);
 
     connect(m_pickWorker, &QPushButton::clicked, this,
-            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); }); });
+            reporting(m_services.messages, this, &EntryDialog::Button3Click));
     connect(m_pickOperation, &QPushButton::clicked, this,
-            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button4Click(); }); });
+            reporting(m_services.messages, this, &EntryDialog::Button4Click));
     connect(save, &QPushButton::clicked, this, &EntryDialog::Button1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -56,12 +56,12 @@ OperationsWindow::OperationsWindow(DataModule &data, Services &services, QWidget
     addButtonStretch();
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
     connect(m_change, &QPushButton::clicked, this,
-            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button2Click(); }); });
+            reporting(m_services.messages, this, &OperationsWindow::Button2Click));
     connect(m_delete, &QPushButton::clicked, this,
-            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); }); });
+            reporting(m_services.messages, this, &OperationsWindow::Button3Click));
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid(), &QTableView::doubleClicked, this,
-            [this] { reportingDatabaseErrors(m_services.messages, [this] { Button2Click(); }); });
+            reporting(m_services.messages, this, &OperationsWindow::Button2Click));
     connect(filterBox(), &QLineEdit::textChanged, this, &OperationsWindow::Edit1Change);
 }
 
