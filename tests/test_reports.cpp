@@ -80,6 +80,8 @@ private slots:
     void hoursSheetSumsShifts();
     void workersReportLayout();
     void launcherPreviewsChosenKindAndPeriod();
+    void erpCardsNeitherBreakNorDoubleTheLists_data();
+    void erpCardsNeitherBreakNorDoubleTheLists();
     void goldenLayouts_data();
     void goldenLayouts();
     void headlessPdf();
@@ -218,6 +220,56 @@ void ReportsTest::launcherPreviewsChosenKindAndPeriod()
     QVERIFY(texts.contains(QStringLiteral("Готовая продукция")));
     QVERIFY(!texts.contains(QStringLiteral("Заготовки")));
     QCOMPARE(texts.count(QStringLiteral("19.50")), 2);  // the worker's subtotal and the grand total
+}
+
+void ReportsTest::erpCardsNeitherBreakNorDoubleTheLists_data()
+{
+    QTest::addColumn<QVariant>("code");
+    QTest::addColumn<bool>("employee");
+    QTest::addColumn<QString>("worker");
+    const QString antonov = QStringLiteral("Антонов А.А.");
+    QTest::newRow("letters") << QVariant(QStringLiteral("A-17")) << true << antonov;
+    QTest::newRow("empty") << QVariant(QString("")) << true << antonov;
+    QTest::newRow("blanks") << QVariant(QStringLiteral("   ")) << true << antonov;
+    QTest::newRow("null") << QVariant(QMetaType::fromType<QString>()) << true << antonov;
+    QTest::newRow("beyond any number") << QVariant(QStringLiteral("99999999999999999999999")) << true << antonov;
+    // A second card of the worker's code: the employee's card wins, then the lowest id.
+    QTest::newRow("leading zeros, not an employee") << QVariant(QStringLiteral("0101")) << false << antonov;
+    QTest::newRow("blanks around, employee, lower id")
+        << QVariant(QStringLiteral(" 101 ")) << true << QStringLiteral("Второй А.А.");
+}
+
+// A card the ERP keeps for its own reasons never fails a list, never doubles a worker's
+// records and never merges them into another name.
+void ReportsTest::erpCardsNeitherBreakNorDoubleTheLists()
+{
+    QFETCH(QVariant, code);
+    QFETCH(bool, employee);
+    QFETCH(QString, worker);
+    m_session->db.exec(QStringLiteral("insert into cmn_contractor.person (id, s_code, s_caption, b_employee) "
+                                      "values (-1, :code, 'Второй А.А.', :employee)"),
+                       {{"code", code}, {"employee", employee}});
+    DataModule &data = m_session->data;
+    data.Smena(1).setParam(QStringLiteral("data"), From);
+    data.Smena(1).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    data.Smena(1).open();
+    QCOMPARE(data.Smena(1).recordCount(), 1);
+    QCOMPARE(data.Smena(1).value(0, QStringLiteral("fio")).toString(), worker);
+    data.H_Tabel(1).setParam(QStringLiteral("mnth"), 3);
+    data.H_Tabel(1).setParam(QStringLiteral("yea"), 2024);
+    data.H_Tabel(1).open();
+    QCOMPARE(data.H_Tabel(1).recordCount(), 1);
+
+    for (const PeriodReport report : {PeriodReport::Workers, PeriodReport::WorkersDetail}) {
+        const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("t_Report"));
+        openPeriodReport(*query, report, From, To, ProductKind::All);
+        QCOMPARE(sumOf(*query, QStringLiteral("summa")), 32.5);
+        QCOMPARE(query->value(0, QStringLiteral("fio")).toString(), worker);
+    }
+    const std::unique_ptr<Dataset> hours = data.newQuery(QStringLiteral("H_Tabel"));
+    openHoursSheet(*hours, 3, 2024);
+    QCOMPARE(hours->recordCount(), 1);
+    QCOMPARE(hours->value(0, QStringLiteral("sd1")).toInt(), 10);
 }
 
 void ReportsTest::goldenLayouts_data()

@@ -4,6 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/Domain.h"
 #include "data/Messages.h"
+#include "data/WorkerCards.h"
 
 namespace {
 
@@ -68,12 +69,12 @@ QString shiftListSql(int shift)
                "smena.kol_vo::numeric,\n"
                "round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, color,time, smena.ok, vvod, "
                "smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use\n"
-               "from cmn_contractor.person person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
+               "from %4 person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
                "accounts_dep.vid_oper \n"
-               "where smena.i_id=izdel.id and smena.o_id=oper.id and w_id=person.s_code::t_integer and \n"
+               "where smena.i_id=izdel.id and smena.o_id=oper.id and w_id=person.code and \n"
                "oper.vid=vid_oper.id and smena.smena=%1 and smena.data=:data and ok!=:ok order by \n%2")
         .arg(shift)
-        .arg(order, kindTextSql());
+        .arg(order, kindTextSql(), workerCardsSql());
 }
 
 QString hoursListSql(int shift)
@@ -81,10 +82,11 @@ QString hoursListSql(int shift)
     shift = boundedShift(shift, DataModule::HoursListCount);
     return QStringLiteral("select person.s_caption fio, h_tabel.*,(d1+d2+d3+d4+d5+d6+d7+d8+d9+d10+d11\n"
                           "+d12+d13+d14+d15+d16+d17+d18+d19+d20+d21+d22+d23+d24+d25\n"
-                          "+d26+d27+d28+d29+d30+d31) as summ from accounts_dep.h_tabel, cmn_contractor.person where \n"
-                          "h_tabel.w_id=person.s_code::integer and h_tabel.smena=%1 and month=:mnth and \n"
+                          "+d26+d27+d28+d29+d30+d31) as summ from accounts_dep.h_tabel, %2 person where \n"
+                          "h_tabel.w_id=person.code and h_tabel.smena=%1 and month=:mnth and \n"
                           "year=:yea order by fio")
-        .arg(shift);
+        .arg(shift)
+        .arg(workerCardsSql());
 }
 
 DataModule::DataModule(Messages &messages, const QString &connectionName, QObject *parent)

@@ -1,15 +1,16 @@
 #include "reports/ReportQueries.h"
 
 #include "data/Dataset.h"
+#include "data/WorkerCards.h"
 
 namespace {
 
 const char *const WorkersSql =
     "select person.s_caption fio, sum(smena.kol_vo-smena.brak)::numeric as kolvo, \n"
     "sum((kol_vo-brak)*smena.cena) as summa,vid_oper.vid,\n"
-    "izdel.nom, oper.naimen, color from cmn_contractor.person person,accounts_dep.smena,accounts_dep.izdel,"
+    "izdel.nom, oper.naimen, color from %1 person,accounts_dep.smena,accounts_dep.izdel,"
     "accounts_dep.vid_oper,\n"
-    "accounts_dep.oper where w_id=s_code::integer and izdel.id=smena.i_id and vid_oper.id=oper.vid\n"
+    "accounts_dep.oper where w_id=person.code and izdel.id=smena.i_id and vid_oper.id=oper.vid\n"
     "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 \n"
     "group by fio, izdel.nom, oper.naimen, vid_oper.vid, color order by fio, izdel.nom";
 
@@ -26,10 +27,10 @@ const char *const WorkersDetailSql =
     "sum(smena.kol_vo)::numeric as kolvo, sum(smena.brak) as brk, sum((kol_vo-brak)*\n"
     // The bonus names the record's own price: accounts_dep.oper has a cena column too.
     "smena.cena) as summa, color, sum(smena.prize*(kol_vo-brak)*smena.cena/100) as s_prize \n"
-    "from cmn_contractor.person person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
+    "from %1 person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
     "accounts_dep.vid_oper where \n"
-    "smena.o_id=oper.id and smena.w_id=s_code::integer and smena.i_id=izdel.id \n"
-    "and smena.o_id=oper.id and w_id=s_code::integer and oper.vid=vid_oper.id \n"
+    "smena.o_id=oper.id and smena.w_id=person.code and smena.i_id=izdel.id \n"
+    "and smena.o_id=oper.id and oper.vid=vid_oper.id \n"
     "and smena.data<:data2 and smena.data>=:data1 group by fio, marka, \n"
     "vid_oper.vid, oper.naimen, color order by fio, marka, vid_oper.vid, oper.naimen";
 
@@ -57,11 +58,11 @@ QString periodReportSql(PeriodReport report)
 {
     switch (report) {
     case PeriodReport::Workers:
-        return QString::fromUtf8(WorkersSql);
+        return QString::fromUtf8(WorkersSql).arg(workerCardsSql());
     case PeriodReport::Products:
         return QString::fromUtf8(ProductsSql);
     case PeriodReport::WorkersDetail:
-        return QString::fromUtf8(WorkersDetailSql);
+        return QString::fromUtf8(WorkersDetailSql).arg(workerCardsSql());
     case PeriodReport::ProductsDetail:
         return QString::fromUtf8(ProductsDetailSql);
     }
@@ -70,10 +71,10 @@ QString periodReportSql(PeriodReport report)
 
 QString hoursSheetSql()
 {
-    return QStringLiteral("select person.s_caption fio,%1 from accounts_dep.h_tabel, cmn_contractor.person person "
-                          "where\nh_tabel.w_id=person.s_code::t_integer and month=:mnth and\n"
+    return QStringLiteral("select person.s_caption fio,%1 from accounts_dep.h_tabel, %2 person "
+                          "where\nh_tabel.w_id=person.code and month=:mnth and\n"
                           "year=:yea group by fio order by fio")
-        .arg(hoursSheetSelectList());
+        .arg(hoursSheetSelectList(), workerCardsSql());
 }
 
 bool keepsKind(ProductKind kind, int naimen)
