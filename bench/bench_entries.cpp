@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
                                    .hours = 2};
             QElapsedTimer timer;
             timer.start();
-            saveEntry(data, entry, day);
+            saveEntry(data, entry);
             data.Smena(1).reopen();
             saves.push_back(timer.nsecsElapsed() / 1e6);
 

@@ -12,7 +12,6 @@ namespace {
 
 const QDate Fifth(2024, 3, 5);
 const QDate Sixth(2024, 3, 6);
-const QDate Today(2024, 3, 20);
 
 }  // namespace
 
@@ -31,12 +30,15 @@ private slots:
     void deleteKeepsTheHoursRow();
     void deleteWithoutHoursRowWritesNoHours();
     void failureInUpkeepLeavesBothTables();
+    void changeOrDeleteOfARecordGoneOrSavedElsewhereWritesNothing();
 
 private:
     ShiftEntry entry(const QDate &day, int hours, int colour = 0) const;
     // The day column of worker 101's hours row; null when there is no row.
     QVariant hoursOf(int worker, int shift, const QDate &day);
     int count(const QString &table);
+    // The record as a grid reads it now.
+    ReadRecord read(int id, const WorkerDay &shownDay);
 
     std::unique_ptr<DatabaseSession> m_session;
     int m_product = 0;
@@ -85,52 +87,59 @@ int EntriesTest::count(const QString &table)
     return m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.%1").arg(table)).toInt();
 }
 
+ReadRecord EntriesTest::read(int id, const WorkerDay &shownDay)
+{
+    return {id, m_session->db.scalar(QStringLiteral("select vvod from accounts_dep.smena where id=:id"), {{"id", id}}),
+            shownDay};
+}
+
 void EntriesTest::addWritesRecordAndDayTotal()
 {
     // A record added elsewhere on the same day counts in the total; hours 0 still write it.
     m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("ok"), 5, 0, 1.0, 2, 3);
     RecordingMessages &messages = m_session->messages;
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 0, 4), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 0, 4)), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 3);
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 5), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 5)), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 8);
-    QCOMPARE(saveEntry(m_session->data, entry(Sixth, 7), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Sixth, 7)), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Sixth).toInt(), 7);
     QCOMPARE(count(QStringLiteral("h_tabel")), 1);
     QCOMPARE(m_session->db.scalar(QStringLiteral("select d1 + d4 + d7 + d31 from accounts_dep.h_tabel")).toInt(), 0);
     QVERIFY(messages.shown.isEmpty());
 
-    const QString stored = m_session->db
-                               .scalar(QStringLiteral("select concat_ws('|', w_id, i_id = :i, o_id = :o, cena, kol_vo, "
-                                                      "brak, data, smena, color, time, vvod::date, ok,"
-                                                      " prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
-                                                      "id_cons_use) from accounts_dep.smena where color = 4"),
-                                       {{"i", m_product}, {"o", m_operation}})
-                               .toString();
-    QCOMPARE(stored, QStringLiteral("101|t|t|1.8|12|1|2024-03-05|3|4|0|2024-03-20|no|0|0|0|0|0|0"));
+    const QString stored =
+        m_session->db
+            .scalar(QStringLiteral("select concat_ws('|', w_id, i_id = :i, o_id = :o, cena, kol_vo, "
+                                   "brak, data, smena, color, time, now() - vvod < interval '1 minute', ok,"
+                                   " prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
+                                   "id_cons_use) from accounts_dep.smena where color = 4"),
+                    {{"i", m_product}, {"o", m_operation}})
+            .toString();
+    QCOMPARE(stored, QStringLiteral("101|t|t|1.8|12|1|2024-03-05|3|4|0|t|no|0|0|0|0|0|0"));
 }
 
 void EntriesTest::duplicateIsRefusedWhateverTheQuantities()
 {
     RecordingMessages &messages = m_session->messages;
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8)), SaveOutcome::Saved);
     ShiftEntry again = entry(Fifth, 2);
     again.quantity = QStringLiteral("99");
     again.defects = 0;
     again.price = 7;
-    QCOMPARE(saveEntry(m_session->data, again, Today), SaveOutcome::Duplicate);
+    QCOMPARE(saveEntry(m_session->data, again), SaveOutcome::Duplicate);
     // The store decides; the entry dialog shows the message.
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(count(QStringLiteral("smena")), 1);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 8);
 
     // Another colour, shift, date or worker is another entry.
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 1, 2), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 1, 2)), SaveOutcome::Saved);
     ShiftEntry other = entry(Fifth, 1);
     other.worker = 102;
-    QCOMPARE(saveEntry(m_session->data, other, Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, other), SaveOutcome::Saved);
     other.shift = 4;
-    QCOMPARE(saveEntry(m_session->data, other, Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, other), SaveOutcome::Saved);
     QCOMPARE(count(QStringLiteral("smena")), 4);
     QVERIFY(messages.shown.isEmpty());
 }
@@ -140,7 +149,7 @@ void EntriesTest::changeWithoutChangeIsSaved()
     const int id =
         m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("да"), 12, 1, 1.8, 0, 8);
     RecordingMessages &messages = m_session->messages;
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), Today, id, WorkerDay{101, 3, Fifth}), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), read(id, WorkerDay{101, 3, Fifth})), SaveOutcome::Saved);
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(count(QStringLiteral("smena")), 1);
     QCOMPARE(m_session->db.scalar(QStringLiteral("select ok || time from accounts_dep.smena")).toString(),
@@ -150,7 +159,7 @@ void EntriesTest::changeWithoutChangeIsSaved()
     // A change onto another record's entry is a duplicate.
     const int other =
         m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("no"), 1, 0, 1.8, 5, 1);
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), Today, other, WorkerDay{101, 3, Fifth}),
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), read(other, WorkerDay{101, 3, Fifth})),
              SaveOutcome::Duplicate);
     QCOMPARE(m_session->db.scalar(QStringLiteral("select color from accounts_dep.smena where id=:id"), {{"id", other}})
                  .toInt(),
@@ -174,15 +183,15 @@ void EntriesTest::changeThatMovesRecordRecomputesBothDays()
     QFETCH(int, shift);
     QFETCH(QDate, day);
     RecordingMessages &messages = m_session->messages;
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 2, 1), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8)), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 2, 1)), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 10);
     const int moved = m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena where time = 8")).toInt();
 
     ShiftEntry changed = entry(day, 8);
     changed.worker = worker;
     changed.shift = shift;
-    QCOMPARE(saveEntry(m_session->data, changed, Today, moved, WorkerDay{101, 3, Fifth}), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, changed, read(moved, WorkerDay{101, 3, Fifth})), SaveOutcome::Saved);
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 2);
     QCOMPARE(hoursOf(worker, shift, day).toInt(), 8);
     QVERIFY(messages.shown.isEmpty());
@@ -190,24 +199,24 @@ void EntriesTest::changeThatMovesRecordRecomputesBothDays()
 
 void EntriesTest::deleteKeepsTheHoursRow()
 {
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
-    QCOMPARE(saveEntry(m_session->data, entry(Sixth, 4), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8)), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Sixth, 4)), SaveOutcome::Saved);
     const int id =
         m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena where data = :d"), {{"d", Fifth}})
             .toInt();
-    deleteEntry(m_session->data, id, WorkerDay{101, 3, Fifth});
+    deleteEntry(m_session->data, read(id, WorkerDay{101, 3, Fifth}));
     QCOMPARE(count(QStringLiteral("smena")), 1);
     QCOMPARE(hoursOf(101, 3, Fifth), QVariant(0));
     QCOMPARE(hoursOf(101, 3, Sixth).toInt(), 4);
     // A record already deleted elsewhere changes nothing.
-    deleteEntry(m_session->data, id, WorkerDay{101, 3, Fifth});
+    deleteEntry(m_session->data, read(id, WorkerDay{101, 3, Fifth}));
     QCOMPARE(count(QStringLiteral("smena")), 1);
 }
 
 void EntriesTest::deleteWithoutHoursRowWritesNoHours()
 {
     const int id = m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("no"));
-    deleteEntry(m_session->data, id, WorkerDay{101, 3, Fifth});
+    deleteEntry(m_session->data, read(id, WorkerDay{101, 3, Fifth}));
     QCOMPARE(count(QStringLiteral("smena")), 0);
     QCOMPARE(count(QStringLiteral("h_tabel")), 0);
 }
@@ -215,7 +224,7 @@ void EntriesTest::deleteWithoutHoursRowWritesNoHours()
 void EntriesTest::failureInUpkeepLeavesBothTables()
 {
     RecordingMessages &messages = m_session->messages;
-    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 8)), SaveOutcome::Saved);
     const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.smena")).toInt();
     m_session->db.exec(QStringLiteral("create function accounts_dep.refuse() returns trigger language plpgsql as "
                                       "$$ begin raise exception 'hours refused'; end $$"));
@@ -234,10 +243,10 @@ void EntriesTest::failureInUpkeepLeavesBothTables()
         }
         return false;
     };
-    QVERIFY(refused([&] { saveEntry(m_session->data, entry(Sixth, 3), Today); }));
-    QVERIFY(refused([&] { saveEntry(m_session->data, entry(Fifth, 1, 9), Today); }));
-    QVERIFY(refused([&] { saveEntry(m_session->data, entry(Sixth, 3), Today, id, WorkerDay{101, 3, Fifth}); }));
-    QVERIFY(refused([&] { deleteEntry(m_session->data, id, WorkerDay{101, 3, Fifth}); }));
+    QVERIFY(refused([&] { saveEntry(m_session->data, entry(Sixth, 3)); }));
+    QVERIFY(refused([&] { saveEntry(m_session->data, entry(Fifth, 1, 9)); }));
+    QVERIFY(refused([&] { saveEntry(m_session->data, entry(Sixth, 3), read(id, WorkerDay{101, 3, Fifth})); }));
+    QVERIFY(refused([&] { deleteEntry(m_session->data, read(id, WorkerDay{101, 3, Fifth})); }));
 
     const QString after = m_session->db
                               .scalar(QStringLiteral("select string_agg(concat_ws('|', id, w_id, data, smena, time, "
@@ -248,8 +257,42 @@ void EntriesTest::failureInUpkeepLeavesBothTables()
     QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 8);
     // The connection is usable again afterwards.
     m_session->db.exec(QStringLiteral("drop trigger refuse on accounts_dep.h_tabel"));
-    QCOMPARE(saveEntry(m_session->data, entry(Sixth, 3), Today), SaveOutcome::Saved);
+    QCOMPARE(saveEntry(m_session->data, entry(Sixth, 3)), SaveOutcome::Saved);
     QVERIFY(messages.shown.isEmpty());
+}
+
+// Two stations read the same record; whatever the first one does, the second one's change or
+// delete of its old reading writes nothing. A confirmation is not a change.
+void EntriesTest::changeOrDeleteOfARecordGoneOrSavedElsewhereWritesNothing()
+{
+    const WorkerDay day{101, 3, Fifth};
+    const int id =
+        m_session->plant.record(101, m_product, m_operation, Fifth, 3, QStringLiteral("no"), 12, 1, 1.8, 0, 8);
+    const ReadRecord first = read(id, day);
+    const ReadRecord second = read(id, day);
+    setConfirmation(m_session->data, id, QStringLiteral("ok"));
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), first), SaveOutcome::Saved);
+    QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 6);
+
+    const auto stored = [this] {
+        return m_session->db
+            .scalar(QStringLiteral("select string_agg(concat_ws('|', id, time, vvod, ok), ';') "
+                                   "from accounts_dep.smena"))
+            .toString();
+    };
+    const QString afterFirst = stored();
+    QCOMPARE(saveEntry(m_session->data, entry(Sixth, 2), second), SaveOutcome::ChangedElsewhere);
+    QCOMPARE(deleteEntry(m_session->data, second), DeleteOutcome::ChangedElsewhere);
+    QCOMPARE(stored(), afterFirst);
+    QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 6);
+    QVERIFY(hoursOf(101, 3, Sixth).isNull() || hoursOf(101, 3, Sixth).toInt() == 0);
+
+    // Gone: neither a change nor a delete brings it back or touches the hours.
+    QCOMPARE(deleteEntry(m_session->data, read(id, day)), DeleteOutcome::Deleted);
+    QCOMPARE(saveEntry(m_session->data, entry(Fifth, 6), first), SaveOutcome::Gone);
+    QCOMPARE(deleteEntry(m_session->data, first), DeleteOutcome::Gone);
+    QCOMPARE(count(QStringLiteral("smena")), 0);
+    QCOMPARE(hoursOf(101, 3, Fifth).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(EntriesTest)

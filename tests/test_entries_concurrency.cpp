@@ -72,12 +72,12 @@ void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
             try {
                 // A day of its own first, so the stations race for the month's hours row; then the
                 // shared entry, and another record on the shared day.
-                saveEntry(own, ownDay, month);
-                if (saveEntry(own, same, month) == SaveOutcome::Duplicate)
+                saveEntry(own, ownDay);
+                if (saveEntry(own, same) == SaveOutcome::Duplicate)
                     ++duplicates;
                 ShiftEntry sameDay = same;
                 sameDay.colour = 100 + number;
-                saveEntry(own, sameDay, month);
+                saveEntry(own, sameDay);
             } catch (const DatabaseError &error) {
                 const std::lock_guard guard(failuresGuard);
                 failures << error.text();

@@ -55,6 +55,7 @@ private slots:
     void addThroughMainWindowSavesAndEmptiesTheDialog();
     void changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate();
     void enterSavesEscapeWritesNothing();
+    void changeOfARecordDeletedElsewhereKeepsInputForAnAdd();
     void emptyGridChangeAndDeleteShowNothing();
     void deleteAsksFirst();
     void operationsListDeletesAfterQuestion();
@@ -332,6 +333,31 @@ void EntryGuiTest::changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate()
              (QStringList{"Антонова А.А.", "КР-1; Сборка; Готовая продукция", "2", "0", "", "1", "24", "10", "48"}));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Позиция с такими параметрами уже заведена!")});
     QCOMPARE(m_session->db.scalar(QStringLiteral("select sum(kol_vo) from accounts_dep.smena")).toInt(), 6);
+}
+
+void EntryGuiTest::changeOfARecordDeletedElsewhereKeepsInputForAnAdd()
+{
+    m_session->plant.record(101, m_product, m_assembly, Monday, 1, QStringLiteral("no"), 4, 1, 24, 0, 8);
+    TimesheetWindow main(m_session->data, m_session->services);
+    openLists(main, Monday);
+    main.selectShift(1);
+    RecordingMessages &messages = m_session->messages;
+    onModal([&](QWidget *dialog) {
+        m_session->db.exec(QStringLiteral("delete from accounts_dep.smena"));
+        field(dialog, "Edit3")->setText(QStringLiteral("7"));
+        static_cast<EntryDialog *>(dialog)->Button1Click();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(field(dialog, "Edit3")->text(), QStringLiteral("7"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Заведение новой позиции"));
+        QCOMPARE(records(), 0);
+        // The second press adds what was typed as a new record.
+        static_cast<EntryDialog *>(dialog)->Button1Click();
+        QVERIFY(!dialog->isVisible());
+    });
+    main.Button2Click();
+    QCOMPARE(messages.texts(), QStringList{QString::fromUtf8(GoneEntryMessage)});
+    QCOMPARE(records(), 1);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select kol_vo from accounts_dep.smena")).toInt(), 7);
 }
 
 void EntryGuiTest::enterSavesEscapeWritesNothing()

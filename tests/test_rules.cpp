@@ -6,6 +6,7 @@
 #include "data/Domain.h"
 #include "data/NamedParameters.h"
 #include "entries/EntryRules.h"
+#include "support/TestServices.h"
 
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private slots:
     void shownNumbers();
     void blankFields_data();
     void blankFields();
+    void entryMomentShowsTheDateOnlyBeforeToday();
 };
 
 void RulesTest::connectionStringFromTwoArguments()
@@ -244,6 +246,20 @@ void RulesTest::blankFields()
 {
     QFETCH(QStringList, texts);
     QTEST(::firstBlankField({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}), "blank");
+}
+
+void RulesTest::entryMomentShowsTheDateOnlyBeforeToday()
+{
+    TestClock clock;
+    clock.day = QDate(2024, 3, 20);
+    const QVector<GridColumn> columns = timesheetColumns(clock);
+    const auto entry =
+        std::find_if(columns.begin(), columns.end(), [](const GridColumn &c) { return c.field == "vvod"; });
+    QVERIFY(entry != columns.end());
+    QCOMPARE(entry->format(QDateTime(QDate(2024, 3, 20), QTime(9, 5, 7))), QStringLiteral("09:05"));
+    QCOMPARE(entry->format(QDateTime(QDate(2024, 3, 19), QTime(23, 59))), QStringLiteral("19.03.24 23:59"));
+    QCOMPARE(entry->style(QDateTime(QDate(2024, 3, 19), QTime(23, 59, 1)), Qt::ToolTipRole).toString(),
+             QStringLiteral("19.03.2024 23:59:01"));
 }
 
 QTEST_GUILESS_MAIN(RulesTest)

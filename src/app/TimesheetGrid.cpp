@@ -1,5 +1,6 @@
 #include "app/TimesheetGrid.h"
 
+#include "data/Clock.h"
 #include "data/Domain.h"
 
 #include <QDateTime>
@@ -35,11 +36,6 @@ QString number(const QVariant &value)
     return QLocale().toString(value.toDouble(), 'g', 15);
 }
 
-QString entryTime(const QVariant &value)
-{
-    return QLocale().toString(value.toDateTime(), QStringLiteral("HH:mm"));
-}
-
 // The narrow column shows the time; the whole moment is in the tooltip.
 QVariant entryMoment(const QVariant &value, int role)
 {
@@ -50,8 +46,14 @@ QVariant entryMoment(const QVariant &value, int role)
 
 }  // namespace
 
-QVector<GridColumn> timesheetColumns()
+QVector<GridColumn> timesheetColumns(const Clock &clock)
 {
+    // Today's records show the time of their entry; older ones the date as well.
+    const auto entryTime = [&clock](const QVariant &value) {
+        const QDateTime moment = value.toDateTime();
+        const bool today = moment.date() == clock.today();
+        return QLocale().toString(moment, today ? QStringLiteral("HH:mm") : QStringLiteral("dd.MM.yy HH:mm"));
+    };
     const Qt::Alignment centred = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     return {
@@ -68,9 +70,9 @@ QVector<GridColumn> timesheetColumns()
         {.field = "ok", .title = "OK", .width = 37, .alignment = centred, .style = &confirmationStyle},
         {.field = "vvod",
          .title = "Заведен",
-         .width = 72,
+         .width = 100,
          .alignment = centred,
-         .format = &entryTime,
+         .format = entryTime,
          .style = &entryMoment},
     };
 }

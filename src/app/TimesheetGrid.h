@@ -4,8 +4,10 @@
 
 #include <QColor>
 
+class Clock;
+
 // Colour of the "OK" cell: green for a confirmed record, red otherwise.
 QColor confirmationColor(const QString &mark);
 
 // Columns of the records grid, in order.
-QVector<GridColumn> timesheetColumns();
+QVector<GridColumn> timesheetColumns(const Clock &clock);

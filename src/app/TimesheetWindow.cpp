@@ -167,7 +167,7 @@ void TimesheetWindow::buildTopRow()
 
 void TimesheetWindow::buildGrid()
 {
-    m_model = new DatasetModel(timesheetColumns(), this);
+    m_model = new DatasetModel(timesheetColumns(m_services.clock), this);
     m_grid = newDatasetGrid("DBGrid2", m_model, this, 64);
     m_grid->setAccessibleName(QStringLiteral("Записи смены"));
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
@@ -365,9 +365,13 @@ void TimesheetWindow::Button3Click()
         return;
     if (!m_services.messages.question(QStringLiteral("Удаление"), QStringLiteral("Удалить позицию из списка?")))
         return;
-    deleteEntry(m_data, list.value(QStringLiteral("id")).toInt(),
-                {list.value(QStringLiteral("w_id")).toInt(), shownShift(), m_dateT->date()});
+    const ReadRecord record{list.value(QStringLiteral("id")).toInt(), list.value(QStringLiteral("vvod")),
+                            WorkerDay{list.value(QStringLiteral("w_id")).toInt(), shownShift(),
+                                      list.value(QStringLiteral("data")).toDate()}};
+    const DeleteOutcome outcome = deleteEntry(m_data, record);
     list.reopen();
+    if (outcome == DeleteOutcome::ChangedElsewhere)
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(ChangedBeforeDeleteMessage));
 }
 
 void TimesheetWindow::N1Click()

@@ -140,8 +140,14 @@ void EntryDialog::prepareAdd(Dataset &list, const QDate &date, Opening opening)
         blank->clear();
     m_defects->setText(QStringLiteral("0"));
     m_hours->setText(QStringLiteral("0"));
+    becomeAdd();
+}
+
+void EntryDialog::becomeAdd()
+{
     setWindowTitle(QStringLiteral("Заведение новой позиции"));
     Tag = 1;
+    m_record.reset();
 }
 
 bool EntryDialog::prepareChange(Dataset &list, Opening opening)
@@ -152,6 +158,9 @@ bool EntryDialog::prepareChange(Dataset &list, Opening opening)
     m_list = &list;
     setWindowTitle(QStringLiteral("Изменение данных о позиции"));
     Tag = 2;
+    m_record = ReadRecord{list.value(QStringLiteral("id")).toInt(), list.value(QStringLiteral("vvod")),
+                          WorkerDay{list.value(QStringLiteral("w_id")).toInt(), opening.shift,
+                                    list.value(QStringLiteral("data")).toDate()}};
     price = list.value(QStringLiteral("cena")).toDouble();
     m_finalPrice->setText(displayNumber(price));
     m_sum->setText(displayNumber(list.value(QStringLiteral("kol_vo")).toDouble() * price));
@@ -195,8 +204,7 @@ void EntryDialog::Button3Click()
 
 void EntryDialog::Button4Click()
 {
-    const std::optional<int> start =
-        Tag == 1 ? std::nullopt : std::optional<int>(m_list->value(QStringLiteral("o_id")).toInt());
+    const std::optional<int> start = m_record ? std::optional<int>(operationId) : std::nullopt;
     if (const std::optional<OperationsWindow::Operation> chosen = m_operations.choose(start)) {
         productId = chosen->product;
         operationId = chosen->operation;
@@ -254,15 +262,23 @@ void EntryDialog::save()
                            .hours = *hours};
     Dataset &list = *m_list;
     const int row = list.currentIndex();
-    std::optional<int> changed;
-    std::optional<WorkerDay> shownDay;
-    if (Tag != 1) {
-        changed = list.value(QStringLiteral("id")).toInt();
-        shownDay = WorkerDay{list.value(QStringLiteral("w_id")).toInt(), m_opening.shift,
-                             list.value(QStringLiteral("data")).toDate()};
-    }
-    if (saveEntry(m_data, entry, m_services.clock.today(), changed, shownDay) == SaveOutcome::Duplicate) {
+    switch (saveEntry(m_data, entry, m_record)) {
+    case SaveOutcome::Saved:
+        break;
+    case SaveOutcome::Duplicate:
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateEntryMessage));
+        return;
+    case SaveOutcome::Gone:
+        // What was typed stays, so it can go in as a new record.
+        becomeAdd();
+        list.reopen();
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(GoneEntryMessage));
+        return;
+    case SaveOutcome::ChangedElsewhere:
+        // The user has been told: a second "Запись" writes over the other station's change.
+        m_record->version = storedVersion(m_data, m_record->id);
+        list.reopen();
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(ChangedEntryMessage));
         return;
     }
 

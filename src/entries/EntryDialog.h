@@ -1,6 +1,10 @@
 #pragma once
 
+#include "entries/EntryStore.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class Dataset;
 class QGridLayout;
@@ -56,6 +60,7 @@ private:
     QLineEdit *addField(const char *name, const QString &label, int row, int column);
     void applyColourRule(const QString &description, const QVariant &colour = {});
     void save();
+    void becomeAdd();
 
     DataModule &m_data;
     Services &m_services;
@@ -63,6 +68,7 @@ private:
     OperationsWindow &m_operations;
     Opening m_opening;
     Dataset *m_list = nullptr;
+    std::optional<ReadRecord> m_record;  // the record being changed; none when adding
     double m_basePrice = 0;
 
     QGridLayout *m_fields;

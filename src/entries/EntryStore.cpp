@@ -13,65 +13,92 @@ namespace {
 const char *const DuplicateSql =
     "select count(id) as cnt from accounts_dep.SMENA where w_id=:w and o_id=:o and i_id=:i and data=:data "
     "and smena=:s and id<>:id and color=:color";
+// The entry moment is the server's, the same clock for every workstation.
 const char *const InsertSql =
     "insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, vvod,ok, "
     "prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) values(:w, :i, :o, :cena, "
-    ":q::numeric, :b, :data, :s, :color, :time, :vvod, 'no', 0, 0, 0, 0, 0, 0)";
+    ":q::numeric, :b, :data, :s, :color, :time, now(), 'no', 0, 0, 0, 0, 0, 0)";
 // The confirmation mark stays as it was.
 const char *const UpdateSql =
     "update accounts_dep.SMENA set w_id=:w, i_id=:i, o_id=:o, cena=:cena, kol_vo=:q::numeric, brak=:b, "
-    "data=:data, smena=:s, color=:color, time=:time, vvod=:vvod, prize=0, id_doc=0, id_doc_item=0, "
+    "data=:data, smena=:s, color=:color, time=:time, vvod=now(), prize=0, id_doc=0, id_doc_item=0, "
     "f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=:id";
-
+const char *const StoredSql = "select w_id, smena, data, vvod from accounts_dep.smena where id=:id";
+const char *const DeleteSql = "delete from accounts_dep.smena where id=:id";
 const char *const ConfirmSql = "update accounts_dep.smena set ok=:ok where id=:id";
 
-// The record's day as stored now; another workstation may have moved it since the grid was read.
-std::optional<WorkerDay> storedDay(DataModule &data, int id)
+struct StoredRecord
+{
+    WorkerDay day;
+    QVariant version;
+};
+
+std::optional<StoredRecord> storedRecord(DataModule &data, int id)
 {
     Dataset &control = data.Control();
-    control.setSql(QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=:id"));
-    control.setParam(QStringLiteral("id"), id);
+    control.setSql(QString::fromUtf8(StoredSql));
+    control.setParams({{QStringLiteral("id"), id}});
     control.open();
-    std::optional<WorkerDay> day;
+    std::optional<StoredRecord> stored;
     if (!control.isEmpty()) {
-        day = WorkerDay{control.value(QStringLiteral("w_id")).toInt(), control.value(QStringLiteral("smena")).toInt(),
-                        control.value(QStringLiteral("data")).toDate()};
+        stored =
+            StoredRecord{{control.value(QStringLiteral("w_id")).toInt(), control.value(QStringLiteral("smena")).toInt(),
+                          control.value(QStringLiteral("data")).toDate()},
+                         control.value(QStringLiteral("vvod"))};
     }
     control.close();
-    return day;
+    return stored;
 }
 
-// Takes the days' locks in their fixed order before anything is read, so two workstations
-// never wait on each other in a circle.
-void lockDays(DataModule &data, const std::set<WorkerDay> &days)
+bool sameVersion(const QVariant &stored, const QVariant &read)
 {
+    if (stored.isNull() || read.isNull())
+        return stored.isNull() && read.isNull();
+    return stored.toDateTime() == read.toDateTime();
+}
+
+// Locks the record's days and reads it again under them. Its days are known from a first read,
+// so every lock is taken in one sorted order and two workstations never wait on each other in
+// a circle. Empty when the record is gone; a record moved or saved since the grid read it
+// comes back with `current` false.
+struct LockedRecord
+{
+    std::optional<StoredRecord> stored;
+    bool current = false;
+};
+
+LockedRecord lockRecord(DataModule &data, const ReadRecord &record, std::set<WorkerDay> &days)
+{
+    days.insert(record.shownDay);
+    if (const std::optional<StoredRecord> first = storedRecord(data, record.id))
+        days.insert(first->day);
     for (const WorkerDay &day : days)
         lockWorkerDay(data, day);
-}
-
-// Brings the record's stored day into the locked set when it differs from the shown one.
-void lockStoredDay(DataModule &data, std::set<WorkerDay> &days, const std::optional<WorkerDay> &stored)
-{
-    if (stored && days.insert(*stored).second)
-        lockWorkerDay(data, *stored);
+    LockedRecord locked{storedRecord(data, record.id)};
+    locked.current =
+        locked.stored && days.count(locked.stored->day) > 0 && sameVersion(locked.stored->version, record.version);
+    return locked;
 }
 
 }  // namespace
 
-SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const QDate &today, std::optional<int> changed,
-                      const std::optional<WorkerDay> &shownDay)
+SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)
 {
     const WorkerDay joined{entry.worker, entry.shift, entry.date};
     std::set<WorkerDay> days{joined};
-    if (shownDay)
-        days.insert(*shownDay);
     Transaction transaction(data.connection());
-    lockDays(data, days);
-    if (changed)
-        lockStoredDay(data, days, storedDay(data, *changed));
+    if (changed) {
+        const LockedRecord locked = lockRecord(data, *changed, days);
+        if (!locked.stored)
+            return SaveOutcome::Gone;
+        if (!locked.current)
+            return SaveOutcome::ChangedElsewhere;
+    } else {
+        lockWorkerDay(data, joined);
+    }
     const QVariantMap key{{QStringLiteral("w"), entry.worker},    {QStringLiteral("o"), entry.operation},
                           {QStringLiteral("i"), entry.product},   {QStringLiteral("data"), entry.date},
-                          {QStringLiteral("s"), entry.shift},     {QStringLiteral("id"), changed.value_or(0)},
+                          {QStringLiteral("s"), entry.shift},     {QStringLiteral("id"), changed ? changed->id : 0},
                           {QStringLiteral("color"), entry.colour}};
     if (data.count(QString::fromUtf8(DuplicateSql), key) > 0)
         return SaveOutcome::Duplicate;
@@ -80,7 +107,6 @@ SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const QDate &to
     values.insert(QStringLiteral("q"), entry.quantity);
     values.insert(QStringLiteral("b"), entry.defects);
     values.insert(QStringLiteral("time"), entry.hours);
-    values.insert(QStringLiteral("vvod"), today);
     data.execute(QString::fromUtf8(changed ? UpdateSql : InsertSql), values);
     // The day the record joins gets its hours row; a day it left keeps what it has.
     for (const WorkerDay &day : days)
@@ -89,21 +115,28 @@ SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const QDate &to
     return SaveOutcome::Saved;
 }
 
-void deleteEntry(DataModule &data, int id, const WorkerDay &shownDay)
+DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record)
 {
-    std::set<WorkerDay> days{shownDay};
+    std::set<WorkerDay> days;
     Transaction transaction(data.connection());
-    lockDays(data, days);
-    const std::optional<WorkerDay> stored = storedDay(data, id);
-    if (!stored)
-        return;
-    lockStoredDay(data, days, stored);
+    const LockedRecord locked = lockRecord(data, record, days);
+    if (!locked.stored)
+        return DeleteOutcome::Gone;
+    if (!locked.current)
+        return DeleteOutcome::ChangedElsewhere;
     Command &remove = data.DelSmena();
-    remove.setSql(QStringLiteral("delete from accounts_dep.smena where id=:id"));
-    remove.setParam(QStringLiteral("id"), id);
+    remove.setSql(QString::fromUtf8(DeleteSql));
+    remove.setParam(QStringLiteral("id"), record.id);
     remove.execute();
-    updateDayHours(data, *stored, MissingHoursRow::Leave);
+    updateDayHours(data, locked.stored->day, MissingHoursRow::Leave);
     transaction.commit();
+    return DeleteOutcome::Deleted;
+}
+
+QVariant storedVersion(DataModule &data, int id)
+{
+    const std::optional<StoredRecord> stored = storedRecord(data, id);
+    return stored ? stored->version : QVariant();
 }
 
 void setConfirmation(DataModule &data, int id, const QString &mark)
