@@ -4,6 +4,7 @@
 #include "entries/EntryDialog.h"
 #include "reference/OperationsWindow.h"
 #include "reference/WorkersWindow.h"
+#include "entries/EntryRules.h"
 #include "support/DatabaseSession.h"
 #include "support/Fixture.h"
 #include "support/ModalDialogs.h"
@@ -217,11 +218,23 @@ void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
         QCOMPARE(messages.texts().last(), Required);
         QCOMPARE(messages.shown.last().title, QStringLiteral("Ошибка"));
         QCOMPARE(records(), 0);
+        // The message box takes the focus from the field; the refused blank stays blank.
+        for (const char *number : {"Edit3", "Edit6"}) {
+            QFocusEvent leave(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(field(&dialog, number), &leave);
+        }
+        QCOMPARE(field(&dialog, name)->text(), QString());
         field(&dialog, name)->setText(text);
     }
     QCOMPARE(messages.shown.size(), 5);
+    // More defects than pieces are refused as well.
+    field(&dialog, "Edit4")->setText(QStringLiteral("6"));
     dialog.Button1Click();
-    QCOMPARE(messages.shown.size(), 5);
+    QCOMPARE(messages.texts().last(), QString::fromUtf8(DefectsExceedQuantityMessage));
+    QCOMPARE(records(), 0);
+    field(&dialog, "Edit4")->setText(QStringLiteral("5"));
+    dialog.Button1Click();
+    QCOMPARE(messages.shown.size(), 6);
     QCOMPARE(records(), 1);
 }
 

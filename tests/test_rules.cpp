@@ -32,6 +32,8 @@ private slots:
     void blankFields_data();
     void blankFields();
     void entryMomentShowsTheDateOnlyBeforeToday();
+    void defectsAgainstQuantity_data();
+    void defectsAgainstQuantity();
 };
 
 void RulesTest::connectionStringFromTwoArguments()
@@ -260,6 +262,28 @@ void RulesTest::entryMomentShowsTheDateOnlyBeforeToday()
     QCOMPARE(entry->format(QDateTime(QDate(2024, 3, 19), QTime(23, 59))), QStringLiteral("19.03.24 23:59"));
     QCOMPARE(entry->style(QDateTime(QDate(2024, 3, 19), QTime(23, 59, 1)), Qt::ToolTipRole).toString(),
              QStringLiteral("19.03.2024 23:59:01"));
+}
+
+void RulesTest::defectsAgainstQuantity_data()
+{
+    QTest::addColumn<QString>("defects");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("exceeds");
+    QTest::newRow("fewer") << "1" << "12" << false;
+    QTest::newRow("all of them") << "12" << "12" << false;
+    QTest::newRow("one more") << "13" << "12" << true;
+    QTest::newRow("leading zeros") << "0013" << "012" << true;
+    QTest::newRow("beyond 64 bits") << "99" << "12345678901234567890123" << false;
+    QTest::newRow("same length, larger") << "99999999999999999999" << "12345678901234567890" << true;
+    QTest::newRow("zero quantity") << "1" << "0" << true;
+    QTest::newRow("not a number") << "x" << "1" << false;
+}
+
+void RulesTest::defectsAgainstQuantity()
+{
+    QFETCH(QString, defects);
+    QFETCH(QString, quantity);
+    QTEST(defectsExceedQuantity(defects, quantity), "exceeds");
 }
 
 QTEST_GUILESS_MAIN(RulesTest)

@@ -237,6 +237,10 @@ void EntryDialog::Button1Click()
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(RequiredMessage));
         return;
     }
+    if (defectsExceedQuantity(m_defects->text(), m_quantity->text())) {
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DefectsExceedQuantityMessage));
+        return;
+    }
     reportingDatabaseErrors(m_services.messages, [this] { save(); });
 }
 
@@ -311,7 +315,12 @@ bool EntryDialog::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusOut && (watched == m_quantity || watched == m_hours))
-        Edit6Exit();
+    // Only a move to another field recomputes: focus that leaves for a message box or another
+    // window must not turn a refused blank into "0".
+    if (event->type() == QEvent::FocusOut && (watched == m_quantity || watched == m_hours)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Edit6Exit();
+    }
     return QDialog::eventFilter(watched, event);
 }

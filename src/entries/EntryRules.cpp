@@ -50,3 +50,32 @@ QString firstBlankField(const EntryTexts &texts)
     }
     return {};
 }
+
+namespace {
+
+// Digits without leading zeros; empty when the text is not a whole number.
+QString canonicalDigits(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    for (const QChar c : trimmed) {
+        if (c < u'0' || c > u'9')
+            return {};
+    }
+    qsizetype first = 0;
+    while (first < trimmed.size() - 1 && trimmed.at(first) == u'0')
+        ++first;
+    return trimmed.mid(first);
+}
+
+}  // namespace
+
+bool defectsExceedQuantity(const QString &defects, const QString &quantity)
+{
+    const QString d = canonicalDigits(defects);
+    const QString q = canonicalDigits(quantity);
+    if (d.isEmpty() || q.isEmpty())
+        return false;
+    return d.size() != q.size() ? d.size() > q.size() : d > q;
+}

@@ -30,3 +30,8 @@ struct EntryTexts
 // Label of the first required field that is blank, in the order the dialog checks them;
 // empty when all are filled. The colour counts only for paint operations.
 QString firstBlankField(const EntryTexts &texts);
+
+inline constexpr const char *DefectsExceedQuantityMessage = "Брак не может быть больше количества.";
+// Whether the defective pieces typed outnumber the pieces typed; both are whole numbers of any
+// length, leading zeros allowed. Texts that are not numbers compare as nothing exceeding.
+bool defectsExceedQuantity(const QString &defects, const QString &quantity);
