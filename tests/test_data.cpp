@@ -31,6 +31,7 @@ private slots:
     void queriesRunOnTheirModulesConnection();
     void unknownFieldIsAnErrorNamingIt();
     void transactionRollsBackUnlessCommitted();
+    void connectionsLeaveNoDriverLog();
 
 private:
     QStringList namesIn(Dataset &list);
@@ -307,6 +308,15 @@ void DataTest::transactionRollsBackUnlessCommitted()
         transaction.commit();
     }
     QCOMPARE(m_session->db.scalar(count).toInt(), 1);
+}
+
+void DataTest::connectionsLeaveNoDriverLog()
+{
+    m_session->data.scalar(QStringLiteral("select 1"));
+    m_session->data.disconnect();
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QStringList logs = QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("psqlodbc_*%1.log").arg(pid)});
+    QCOMPARE(logs, QStringList());
 }
 
 QTEST_GUILESS_MAIN(DataTest)

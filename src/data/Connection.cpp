@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/OdbcStatement.h"
+#include "data/QuietDriver.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -20,6 +21,7 @@ Connection::Connection(const QString &name, const QString &connectionString)
     // Qt would silently replace the open connection of that name under its owner's statements.
     if (QSqlDatabase::contains(m_name))
         throw DatabaseError(QStringLiteral("Соединение «%1» уже открыто").arg(m_name));
+    keepDriverLogsOff();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
     db.setDatabaseName(connectionString);
     if (!db.open()) {

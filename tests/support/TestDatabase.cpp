@@ -3,6 +3,7 @@
 #include "data/ConnectionString.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/QuietDriver.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -18,6 +19,8 @@ const char *const TemplateDatabase = "piecework_template";
 bool adminExec(const QString &server, const QString &sql, QString *error)
 {
     bool ok = false;
+    // As the program's own connections do, before the driver is first loaded.
+    keepDriverLogsOff();
     {
         QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), AdminConnection);
         admin.setDatabaseName(connectionString(QStringLiteral("postgres"), server));
