@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const QDate From(2024, 3, 1);
@@ -87,6 +90,7 @@ private slots:
     void headlessPdf();
     void headlessRejectsBadArguments_data();
     void headlessRejectsBadArguments();
+    void headlessReportThatCannotBeWrittenWholeFails();
 
 private:
     std::unique_ptr<DatabaseSession> m_session;
@@ -360,6 +364,49 @@ void ReportsTest::headlessRejectsBadArguments()
     QTEST(runHeadlessReport(arguments, errors), "code");
     errors.flush();
     QVERIFY2(messages.contains(message), qPrintable(messages));
+}
+
+// A file system that takes no more bytes: the old report stays as it was and the run fails
+// with the reason. The file-size limit stands in for a full disk.
+void ReportsTest::headlessReportThatCannotBeWrittenWholeFails()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("workers.pdf"));
+    {
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("last month's report");
+    }
+    const QStringList arguments{QStringLiteral("workers"), QStringLiteral("--database"), m_session->db.name(),
+                                QStringLiteral("--server"), TestDatabase::server(), QStringLiteral("--from"),
+                                QStringLiteral("2024-03-01"), QStringLiteral("--to"), QStringLiteral("2024-04-01"),
+                                QStringLiteral("--pdf")};
+    const auto run = [&](const QString &target, QString &messages) {
+        QTextStream errors(&messages);
+        const int code = runHeadlessReport(arguments + QStringList{target}, errors);
+        errors.flush();
+        return code;
+    };
+
+    rlimit unlimited{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = unlimited;
+    small.rlim_cur = 2048;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString messages;
+    const int code = run(pdf, messages);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    QCOMPARE(code, 1);
+    QVERIFY2(messages.contains(pdf), qPrintable(messages));
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("last month's report"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("workers.pdf")});
+
+    QString full;
+    QCOMPARE(run(QStringLiteral("/dev/full"), full), 1);
+    QVERIFY2(full.contains(QStringLiteral("/dev/full")), qPrintable(full));
 }
 
 QTEST_MAIN(ReportsTest)

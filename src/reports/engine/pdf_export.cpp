@@ -1,7 +1,9 @@
 #include "reports/engine/pdf_export.h"
 
 #include "reports/engine/page_output.h"
+#include "reports/engine/whole_file.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPdfWriter>
 
@@ -16,17 +18,22 @@ constexpr int pdfResolutionDpi = 600;
 
 bool savePdf(const RenderedReport &report, const QString &path, QString *error)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(pdfResolutionDpi);
-    writer.setCreator(QStringLiteral("piecework"));
-    writer.setPageLayout(report.pageSetup.pageLayout());
-    const int lastPage = int(report.pages.size()) - 1;
-    if (!paintPages(report, writer, 0, lastPage, nullptr)) {
-        if (error)
-            *error = QStringLiteral("Не удалось записать файл «%1»").arg(QFileInfo(path).absoluteFilePath());
-        return false;
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&document);
+        writer.setResolution(pdfResolutionDpi);
+        writer.setCreator(QStringLiteral("piecework"));
+        writer.setPageLayout(report.pageSetup.pageLayout());
+        QString painting;
+        if (!paintPages(report, writer, 0, int(report.pages.size()) - 1, &painting)) {
+            if (error)
+                *error = QStringLiteral("Не удалось записать файл «%1»: %2")
+                             .arg(QFileInfo(path).absoluteFilePath(), painting);
+            return false;
+        }
     }
-    return true;
+    return writeWholeFile(path, document.data(), error);
 }
 
 }  // namespace report
