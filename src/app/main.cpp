@@ -12,6 +12,8 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <exception>
+
 namespace {
 
 void useRussian(QApplication &app)
@@ -36,11 +38,22 @@ int main(int argc, char *argv[])
     SystemClock clock;
     PreviewPresenter reports;
     Services services{messages, clock, reports};
-    DataModule data(messages);
-    TimesheetWindow main(data, services);
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (!main.FormCreate(arguments) || programEndRequested())
+    // Anything but a database error (which the windows report themselves) escaping the start
+    // is shown, and the program ends with a failure status instead of aborting.
+    try {
+        DataModule data(messages);
+        TimesheetWindow main(data, services);
+        const QStringList arguments = QApplication::arguments().mid(1);
+        if (!main.FormCreate(arguments))
+            return 1;
+        if (programEndRequested())
+            return 0;
+        QApplication::exec();
         return 0;
-    QApplication::exec();
-    return 0;
+    } catch (const std::exception &error) {
+        messages.error(
+            QStringLiteral("Ошибка"),
+            QStringLiteral("Программа остановлена из-за ошибки: %1").arg(QString::fromLocal8Bit(error.what())));
+        return 1;
+    }
 }
