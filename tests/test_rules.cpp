@@ -21,6 +21,7 @@ private slots:
     void buildStampOrdersDateFirst();
     void roleKeys_data();
     void roleKeys();
+    void programFileHoldsNoRoleKey();
     void namedParameters_data();
     void namedParameters();
     void confirmationMarks_data();
@@ -116,6 +117,20 @@ void RulesTest::roleKeys()
 {
     QFETCH(QString, typed);
     QTEST(int(roleForKey(typed)), "role");
+}
+
+void RulesTest::programFileHoldsNoRoleKey()
+{
+    QFile program(QStringLiteral(PIECEWORK_EXECUTABLE));
+    QVERIFY2(program.open(QIODevice::ReadOnly), qPrintable(program.fileName()));
+    const QByteArray bytes = program.readAll();
+    QVERIFY(bytes.size() > 100000);
+    for (const char *key : {"kovrin", "dravelo", "vimro", "61370425", "6184"}) {
+        const QString text = QString::fromLatin1(key);
+        const QByteArray wide(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QVERIFY2(!bytes.contains(QByteArray(key)), key);
+        QVERIFY2(!bytes.contains(wide), key);
+    }
 }
 
 void RulesTest::namedParameters_data()
@@ -269,14 +284,22 @@ void RulesTest::defectsAgainstQuantity_data()
     QTest::addColumn<QString>("defects");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<bool>("exceeds");
-    QTest::newRow("fewer") << "1" << "12" << false;
-    QTest::newRow("all of them") << "12" << "12" << false;
-    QTest::newRow("one more") << "13" << "12" << true;
-    QTest::newRow("leading zeros") << "0013" << "012" << true;
-    QTest::newRow("beyond 64 bits") << "99" << "12345678901234567890123" << false;
-    QTest::newRow("same length, larger") << "99999999999999999999" << "12345678901234567890" << true;
-    QTest::newRow("zero quantity") << "1" << "0" << true;
-    QTest::newRow("not a number") << "x" << "1" << false;
+    QTest::newRow("fewer") << "1"
+                           << "12" << false;
+    QTest::newRow("all of them") << "12"
+                                 << "12" << false;
+    QTest::newRow("one more") << "13"
+                              << "12" << true;
+    QTest::newRow("leading zeros") << "0013"
+                                   << "012" << true;
+    QTest::newRow("beyond 64 bits") << "99"
+                                    << "12345678901234567890123" << false;
+    QTest::newRow("same length, larger") << "99999999999999999999"
+                                         << "12345678901234567890" << true;
+    QTest::newRow("zero quantity") << "1"
+                                   << "0" << true;
+    QTest::newRow("not a number") << "x"
+                                  << "1" << false;
 }
 
 void RulesTest::defectsAgainstQuantity()
