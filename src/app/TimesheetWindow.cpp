@@ -81,8 +81,16 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     m_versionTimer = new QTimer(this);
     m_versionTimer->setObjectName(QStringLiteral("Timer1"));
     m_versionTimer->setInterval(VersionCheckInterval);
-    connect(m_versionTimer, &QTimer::timeout, this,
-            reporting(m_services.messages, this, &TimesheetWindow::CheckVersion));
+    // Nobody asked for this check: while the server is away it stays silent, and the user
+    // hears of it from the next thing they do.
+    connect(m_versionTimer, &QTimer::timeout, this, [this] {
+        try {
+            CheckVersion();
+        } catch (const DatabaseError &error) {
+            if (!error.isConnectionLost())
+                m_services.messages.error(QStringLiteral("Ошибка базы данных"), error.text());
+        }
+    });
     m_versionTimer->start();
 }
 
@@ -372,6 +380,8 @@ void TimesheetWindow::Button3Click()
     list.reopen();
     if (outcome == DeleteOutcome::ChangedElsewhere)
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(ChangedBeforeDeleteMessage));
+    else if (outcome == DeleteOutcome::Busy)
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyDayMessage));
 }
 
 void TimesheetWindow::N1Click()

@@ -1,12 +1,15 @@
 #include "data/Connection.h"
 
 #include "data/DatabaseError.h"
+#include "data/DriverEnvironment.h"
 #include "data/OdbcStatement.h"
-#include "data/QuietDriver.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 
@@ -21,7 +24,7 @@ Connection::Connection(const QString &name, const QString &connectionString)
     // Qt would silently replace the open connection of that name under its owner's statements.
     if (QSqlDatabase::contains(m_name))
         throw DatabaseError(QStringLiteral("Соединение «%1» уже открыто").arg(m_name));
-    keepDriverLogsOff();
+    prepareDriverEnvironment();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
     db.setDatabaseName(connectionString);
     if (!db.open()) {
@@ -66,21 +69,38 @@ void Connection::forget(const QString &positionalSql)
     m_statements.erase(positionalSql);
 }
 
+bool Connection::isDead() const
+{
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN r = SQLGetConnectAttr(static_cast<SQLHDBC>(m_handle), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(r) && dead == SQL_CD_TRUE;
+}
+
 void Connection::begin()
 {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!db.transaction())
-        throw DatabaseError(db.lastError().text());
+    if (m_broken || !db.transaction()) {
+        m_broken = true;
+        throw DatabaseError::connectionLost();
+    }
+    m_inTransaction = true;
 }
 
 void Connection::commit()
 {
+    m_inTransaction = false;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!db.commit())
+    if (!db.commit()) {
+        if (isDead()) {
+            m_broken = true;
+            throw DatabaseError::connectionLost();
+        }
         throw DatabaseError(db.lastError().text());
+    }
 }
 
 void Connection::rollback()
 {
+    m_inTransaction = false;
     QSqlDatabase::database(m_name, false).rollback();
 }

@@ -22,6 +22,12 @@ public:
 
     QString name() const { return m_name; }
     bool isOpen() const;
+    // Whether the driver knows the connection to be gone.
+    bool isDead() const;
+    // Marks a connection found gone; its owner opens a new one when no transaction is left on it.
+    void markBroken() { m_broken = true; }
+    bool isBroken() const { return m_broken; }
+    bool inTransaction() const { return m_inTransaction; }
 
     // The statement prepared for a text with "?" markers; prepared on first use.
     OdbcStatement &prepared(const QString &positionalSql);
@@ -39,6 +45,8 @@ private:
     };
 
     QString m_name;
+    bool m_broken = false;
+    bool m_inTransaction = false;
     void *m_handle = nullptr;  // the ODBC connection handle (SQLHDBC) under Qt's connection
     std::unordered_map<QString, std::unique_ptr<OdbcStatement>, TextHash> m_statements;
 };

@@ -47,6 +47,11 @@ const char *const OperInsSql = "insert into accounts_dep.oper(vid, naimen, i_id,
 const char *const OperEdSql = "update accounts_dep.oper set vid=:oper_vid, naimen=:naimen,  i_id=:i_id where id=:id";
 const char *const OperDelSql = "delete from accounts_dep.oper where id=:id";
 
+const char *const SessionSql =
+    "select set_config('tcp_keepalives_idle', '10', false), set_config('tcp_keepalives_interval', '5', false), "
+    "set_config('tcp_keepalives_count', '3', false), "
+    "set_config('idle_in_transaction_session_timeout', '60s', false)";
+
 int boundedShift(int shift, int count)
 {
     return shift >= 1 && shift <= count ? shift : 1;
@@ -131,11 +136,19 @@ void DataModule::connectTo(const QString &connectionString)
 {
     disconnect();
     m_connection = std::make_unique<Connection>(m_connectionName, connectionString);
+    m_connectionString = connectionString;
+    prepareSession();
+}
+
+void DataModule::prepareSession()
+{
+    execute(QString::fromUtf8(SessionSql));
 }
 
 void DataModule::disconnect()
 {
     m_connection.reset();
+    m_connectionString.clear();
 }
 
 bool DataModule::isConnected() const
@@ -145,9 +158,33 @@ bool DataModule::isConnected() const
 
 Connection &DataModule::connection()
 {
-    if (!m_connection)
-        throw DatabaseError(QStringLiteral("Нет подключения к базе данных"));
+    if (m_connection && m_connection->isBroken() && !m_connection->inTransaction())
+        m_connection.reset();
+    if (!m_connection) {
+        if (m_connectionString.isEmpty())
+            throw DatabaseError(QStringLiteral("Нет подключения к базе данных"));
+        try {
+            m_connection = std::make_unique<Connection>(m_connectionName, m_connectionString);
+        } catch (const DatabaseError &) {
+            throw DatabaseError::connectionLost();
+        }
+        prepareSession();
+    }
     return *m_connection;
+}
+
+bool DataModule::inTransaction() const
+{
+    return m_connection && m_connection->inTransaction();
+}
+
+void DataModule::statementFailed(const DatabaseError &error)
+{
+    if (m_connection && (error.isConnectionLost() || m_connection->isDead())) {
+        m_connection->markBroken();
+        throw DatabaseError::connectionLost();
+    }
+    throw error;
 }
 
 Dataset &DataModule::Smena(int shift)

@@ -6,9 +6,11 @@
 #include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class Connection;
+class DatabaseError;
 class Messages;
 
 // The program's one connection and the datasets every window shares.
@@ -32,8 +34,26 @@ public:
     void disconnect();
     bool isConnected() const;
     QString connectionName() const { return m_connectionName; }
-    // The open connection; throws DatabaseError when there is none.
+    // The open connection. One found gone is opened again here, once no transaction is left on
+    // it; throws DatabaseError::connectionLost() while the server cannot be reached.
     Connection &connection();
+    // A statement on the connection failed: a connection found gone is marked so, and the error
+    // to report is thrown, the program's own one for a lost connection.
+    [[noreturn]] void statementFailed(const DatabaseError &error);
+    bool inTransaction() const;
+    // Runs after every statement that succeeded; tests use it to break the connection between
+    // the statements of a transaction.
+    void setAfterEachStatement(std::function<void()> hook) { m_afterEachStatement = std::move(hook); }
+    void statementSucceeded() const
+    {
+        if (m_afterEachStatement)
+            m_afterEachStatement();
+    }
+
+    // How long a save or delete waits for another workstation's lock on the same worker's day
+    // before it gives up: far above what another station's save takes.
+    int writeLockTimeoutMs() const { return m_writeLockTimeoutMs; }
+    void setWriteLockTimeoutMs(int milliseconds) { m_writeLockTimeoutMs = milliseconds; }
 
     Dataset &Workers() { return *m_workers; }
     Dataset &Izdel() { return *m_izdel; }
@@ -69,8 +89,15 @@ private:
     // Runs a query on Control and reads one value of its first row: `field`, or the first column.
     QVariant readControl(const QString &statement, const QVariantMap &params, const QString &field);
 
+    // Settings of every session: the server notices a workstation gone from the network within
+    // half a minute and ends its session, so its locks do not outlive it.
+    void prepareSession();
+
     Messages &m_messages;
     QString m_connectionName;
+    QString m_connectionString;
+    int m_writeLockTimeoutMs = 20000;
+    std::function<void()> m_afterEachStatement;
     std::unique_ptr<Connection> m_connection;
     Dataset *m_workers;
     Dataset *m_izdel;

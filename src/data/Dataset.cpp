@@ -1,5 +1,6 @@
 #include "data/Dataset.h"
 
+#include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/OdbcStatement.h"
 
@@ -15,15 +16,27 @@ Dataset::Dataset(const QString &name, DataModule &module, QObject *parent)
 void Dataset::open()
 {
     close();
+    try {
+        read();
+    } catch (const DatabaseError &error) {
+        // A read outside a transaction changes nothing: it is tried once more on a new connection.
+        if (!error.isConnectionLost() || module().inTransaction())
+            throw;
+        read();
+    }
+}
+
+void Dataset::read()
+{
     OdbcStatement &statement = run();
     QStringList fields;
     QVector<Row> rows;
     try {
         fields = statement.fieldNames();
         rows = statement.fetchAll();
-    } catch (...) {
+    } catch (const DatabaseError &error) {
         statement.closeResult();
-        throw;
+        module().statementFailed(error);
     }
     statement.closeResult();
     m_fields = std::move(fields);

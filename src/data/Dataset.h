@@ -53,6 +53,7 @@ signals:
     void currentChanged(int index);
 
 private:
+    void read();
     void applyFilter();
     int requiredField(const QString &field) const;
 

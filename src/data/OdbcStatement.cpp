@@ -16,10 +16,11 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide c
 
 namespace {
 
-// The driver's messages for a failed call, as the server wrote them.
-QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
+// The driver's error for a failed call: the server's messages and the first SQLSTATE.
+DatabaseError diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     QStringList messages;
+    QString firstState;
     for (SQLSMALLINT record = 1;; ++record) {
         SQLWCHAR state[6] = {};
         SQLINTEGER nativeError = 0;
@@ -29,16 +30,19 @@ QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
                                            SQLSMALLINT(std::size(text)), &length);
         if (!SQL_SUCCEEDED(r))
             break;
+        if (firstState.isEmpty())
+            firstState = QString::fromUtf16(reinterpret_cast<const char16_t *>(state), 5);
         messages << QString::fromUtf16(reinterpret_cast<const char16_t *>(text),
                                        std::min<qsizetype>(length, qsizetype(std::size(text)) - 1));
     }
-    return messages.isEmpty() ? QStringLiteral("Ошибка драйвера ODBC") : messages.join(u'\n');
+    return DatabaseError(messages.isEmpty() ? QStringLiteral("Ошибка драйвера ODBC") : messages.join(u'\n'),
+                         firstState);
 }
 
 void check(SQLRETURN result, SQLHSTMT statement)
 {
     if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA)
-        throw DatabaseError(diagnostics(SQL_HANDLE_STMT, statement));
+        throw diagnostics(SQL_HANDLE_STMT, statement);
 }
 
 // Values bound for one run; they must stay where they are until the statement has run.
@@ -226,7 +230,7 @@ OdbcStatement::OdbcStatement(void *connection)
     SQLHSTMT statement = SQL_NULL_HSTMT;
     const SQLRETURN r = SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(connection), &statement);
     if (!SQL_SUCCEEDED(r))
-        throw DatabaseError(diagnostics(SQL_HANDLE_DBC, static_cast<SQLHDBC>(connection)));
+        throw diagnostics(SQL_HANDLE_DBC, static_cast<SQLHDBC>(connection));
     m_statement = statement;
 }
 

@@ -50,11 +50,12 @@ OdbcStatement &Statement::run()
     OdbcStatement &statement = connection.prepared(m_positional.sql);
     try {
         statement.execute(values);
-    } catch (const DatabaseError &) {
+    } catch (const DatabaseError &error) {
         // A failed statement may have spoilt the prepared one (a lost connection, a dropped table).
         connection.forget(m_positional.sql);
-        throw;
+        m_module.statementFailed(error);
     }
+    m_module.statementSucceeded();
     return statement;
 }
 

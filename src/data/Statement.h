@@ -32,6 +32,7 @@ public:
 protected:
     // Binds and runs the statement; throws DatabaseError with the server's text.
     OdbcStatement &run();
+    DataModule &module() const { return m_module; }
 
 private:
     QString m_name;

@@ -1,6 +1,7 @@
 #include "entries/EntryStore.h"
 
 #include "data/DataModule.h"
+#include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
 #include "entries/EntryRules.h"
@@ -25,6 +26,7 @@ const char *const UpdateSql =
     "f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=:id";
 const char *const StoredSql = "select w_id, smena, data, vvod from accounts_dep.smena where id=:id";
 const char *const DeleteSql = "delete from accounts_dep.smena where id=:id";
+const char *const LockTimeoutSql = "select set_config('lock_timeout', :t, true)";
 const char *const ConfirmSql = "update accounts_dep.smena set ok=:ok where id=:id";
 
 struct StoredRecord
@@ -80,13 +82,19 @@ LockedRecord lockRecord(DataModule &data, const ReadRecord &record, std::set<Wor
     return locked;
 }
 
-}  // namespace
+// Past this wait for another workstation's lock the write gives up, rolled back.
+void limitLockWait(DataModule &data)
+{
+    data.execute(QString::fromUtf8(LockTimeoutSql),
+                 {{QStringLiteral("t"), QStringLiteral("%1ms").arg(data.writeLockTimeoutMs())}});
+}
 
-SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)
+SaveOutcome writeEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)
 {
     const WorkerDay joined{entry.worker, entry.shift, entry.date};
     std::set<WorkerDay> days{joined};
     Transaction transaction(data.connection());
+    limitLockWait(data);
     if (changed) {
         const LockedRecord locked = lockRecord(data, *changed, days);
         if (!locked.stored)
@@ -115,10 +123,11 @@ SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::opti
     return SaveOutcome::Saved;
 }
 
-DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record)
+DeleteOutcome removeEntry(DataModule &data, const ReadRecord &record)
 {
     std::set<WorkerDay> days;
     Transaction transaction(data.connection());
+    limitLockWait(data);
     const LockedRecord locked = lockRecord(data, record, days);
     if (!locked.stored)
         return DeleteOutcome::Gone;
@@ -131,6 +140,30 @@ DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record)
     updateDayHours(data, locked.stored->day, MissingHoursRow::Leave);
     transaction.commit();
     return DeleteOutcome::Deleted;
+}
+
+}  // namespace
+
+SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)
+{
+    try {
+        return writeEntry(data, entry, changed);
+    } catch (const DatabaseError &error) {
+        if (error.isLockTimeout())
+            return SaveOutcome::Busy;
+        throw;
+    }
+}
+
+DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record)
+{
+    try {
+        return removeEntry(data, record);
+    } catch (const DatabaseError &error) {
+        if (error.isLockTimeout())
+            return DeleteOutcome::Busy;
+        throw;
+    }
 }
 
 QVariant storedVersion(DataModule &data, int id)

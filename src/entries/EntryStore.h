@@ -38,9 +38,10 @@ enum class SaveOutcome {
     Duplicate,         // the same worker, operation, product, date, shift and colour exist
     Gone,              // the record was deleted on another workstation
     ChangedElsewhere,  // the record was saved on another workstation since it was read
+    Busy,              // another workstation held the worker's day longer than a save may wait
 };
 
-enum class DeleteOutcome { Deleted, Gone, ChangedElsewhere };
+enum class DeleteOutcome { Deleted, Gone, ChangedElsewhere, Busy };
 
 inline const char *const DuplicateEntryMessage = "Позиция с такими параметрами уже заведена!";
 inline const char *const GoneEntryMessage =
@@ -50,6 +51,9 @@ inline const char *const ChangedEntryMessage =
     "Запись изменена на другом рабочем месте после того, как вы её открыли, и ваши изменения не записаны. "
     "Список обновлён. Нажмите «Запись» ещё раз, чтобы записать введённые данные поверх, или «Отмена», "
     "чтобы оставить запись как есть.";
+inline const char *const BusyDayMessage =
+    "Другое рабочее место сейчас записывает данные этого рабочего за этот день. Ничего не записано, "
+    "введённые данные остались в окне: попробуйте ещё раз через минуту.";
 inline const char *const ChangedBeforeDeleteMessage =
     "Запись изменена на другом рабочем месте после того, как список был прочитан, и не удалена. "
     "Список обновлён: проверьте запись и удалите её снова.";

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Messages.h"
+#include "data/StatementTimeLimit.h"
 #include "reports/ReportOutput.h"
 #include "reports/engine/pdf_export.h"
 #include "reports/engine/report_error.h"
@@ -131,6 +132,7 @@ Request readRequest(const QString &name, const QCommandLineParser &parser)
 report::RenderedReport generate(const Request &request, DataModule &data)
 {
     const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("report"));
+    const StatementTimeLimit limit(data, StatementTimeLimit::ReportMs);
     if (request.hours)
         return generateHoursSheet(*query, request.month, request.year);
     return generatePeriodReport(*query, request.report, request.from, request.to, request.kind);

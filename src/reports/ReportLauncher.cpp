@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Messages.h"
+#include "data/StatementTimeLimit.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
 #include "reports/engine/report_error.h"
@@ -134,6 +135,7 @@ void ReportLauncher::runReport(PeriodReport report)
     report::RenderedReport pages;
     {
         BusyCursor busy;
+        const StatementTimeLimit limit(m_data, StatementTimeLimit::ReportMs);
         try {
             pages = generatePeriodReport(*query, report, periodStart(), periodEnd(), kind());
         } catch (const report::ReportError &error) {

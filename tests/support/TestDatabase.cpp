@@ -3,7 +3,7 @@
 #include "data/ConnectionString.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
-#include "data/QuietDriver.h"
+#include "data/DriverEnvironment.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -20,7 +20,7 @@ bool adminExec(const QString &server, const QString &sql, QString *error)
 {
     bool ok = false;
     // As the program's own connections do, before the driver is first loaded.
-    keepDriverLogsOff();
+    prepareDriverEnvironment();
     {
         QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), AdminConnection);
         admin.setDatabaseName(connectionString(QStringLiteral("postgres"), server));

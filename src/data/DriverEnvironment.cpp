@@ -1,4 +1,4 @@
-#include "data/QuietDriver.h"
+#include "data/DriverEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,8 @@
 #include <mutex>
 
 namespace {
+
+constexpr int ConnectTimeoutSeconds = 5;
 
 const QRegularExpression &loggingSetting()
 {
@@ -56,8 +58,12 @@ void redirectRegistration()
 
 }  // namespace
 
-void keepDriverLogsOff()
+void prepareDriverEnvironment()
 {
     static std::once_flag once;
-    std::call_once(once, redirectRegistration);
+    std::call_once(once, [] {
+        redirectRegistration();
+        if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+            qputenv("PGCONNECT_TIMEOUT", QByteArray::number(ConnectTimeoutSeconds));
+    });
 }

@@ -1,0 +1,186 @@
+// The program against a database that goes away: terminated sessions, locks held by another
+// workstation, a server that does not answer.
+#include "data/ConnectionString.h"
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "data/StatementTimeLimit.h"
+#include "data/Transaction.h"
+#include "entries/EntryStore.h"
+#include "support/DatabaseSession.h"
+
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class ConnectionLossTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void readsComeBackAfterTheSessionIsTerminated();
+    void saveBrokenBetweenAnyTwoStatementsLosesAndDoublesNothing();
+    void saveWaitsForAnotherStationOnlySoLong();
+    void serverThatDoesNotAnswerFailsTheConnectionSoon();
+    void reportStatementsAreCutOffPastTheirLimit();
+
+private:
+    // A second workstation on the same database.
+    std::unique_ptr<DataModule> station(const QString &name);
+    // Ends the session of the module under test, as a server restart or an administrator would.
+    void terminateSession();
+    ShiftEntry entry(int hours, int colour) const;
+    QString everything();
+
+    std::unique_ptr<DatabaseSession> m_session;
+    std::unique_ptr<DataModule> m_admin;
+    int m_product = 0;
+    int m_operation = 0;
+};
+
+void ConnectionLossTest::init()
+{
+    START_DATABASE_SESSION(m_session);
+    m_session->plant.person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
+    m_product = m_session->plant.product(QStringLiteral("КР-1"));
+    m_operation =
+        m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {1.5});
+    m_admin = station(QStringLiteral("admin"));
+}
+
+void ConnectionLossTest::cleanup()
+{
+    m_admin.reset();
+    m_session.reset();
+}
+
+std::unique_ptr<DataModule> ConnectionLossTest::station(const QString &name)
+{
+    auto module = std::make_unique<DataModule>(m_session->messages, name);
+    module->connectTo(connectionString(m_session->db.name(), TestDatabase::server()));
+    return module;
+}
+
+void ConnectionLossTest::terminateSession()
+{
+    const int pid = m_session->data.scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+    QVERIFY(m_admin->scalar(QStringLiteral("select pg_terminate_backend(:pid, 5000)"), {{"pid", pid}}).toBool());
+}
+
+ShiftEntry ConnectionLossTest::entry(int hours, int colour) const
+{
+    return {.worker = 101,
+            .product = m_product,
+            .operation = m_operation,
+            .price = 1.5,
+            .quantity = QStringLiteral("10"),
+            .defects = 0,
+            .date = QDate(2024, 3, 5),
+            .shift = 1,
+            .colour = colour,
+            .hours = hours};
+}
+
+// Every record, and whether every hours day equals the sum of its records.
+QString ConnectionLossTest::everything()
+{
+    return m_admin
+        ->scalar(QStringLiteral(
+            "select coalesce(string_agg(concat_ws('|', w_id, color, time), ';' order by color), '') || ' / ' || "
+            "(select count(*) from accounts_dep.h_tabel h where h.d5 <> (select coalesce(sum(time), 0) from "
+            "accounts_dep.smena s where s.w_id = h.w_id and s.smena = h.smena and s.data = '2024-03-05')) "
+            "from accounts_dep.smena"))
+        .toString();
+}
+
+void ConnectionLossTest::readsComeBackAfterTheSessionIsTerminated()
+{
+    Dataset &list = m_session->data.Smena(1);
+    list.setParam(QStringLiteral("data"), QDate(2024, 3, 5));
+    list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    list.open();
+    m_session->plant.record(101, m_product, m_operation, QDate(2024, 3, 5), 1, QStringLiteral("no"));
+    terminateSession();
+    list.open();
+    QCOMPARE(list.recordCount(), 1);
+}
+
+// The connection breaks after each statement of a save in turn: whatever was done is rolled
+// back whole, the user gets the connection message, and the next save works.
+void ConnectionLossTest::saveBrokenBetweenAnyTwoStatementsLosesAndDoublesNothing()
+{
+    QCOMPARE(saveEntry(m_session->data, entry(8, 1)), SaveOutcome::Saved);
+    const QString before = everything();
+    QCOMPARE(before, QStringLiteral("101|1|8 / 0"));
+    int statements = 0;
+    m_session->data.setAfterEachStatement([&] { ++statements; });
+    QCOMPARE(saveEntry(m_session->data, entry(2, 2)), SaveOutcome::Saved);
+    const int inOneSave = statements;
+    QVERIFY(inOneSave >= 4);
+    m_session->db.exec(QStringLiteral("delete from accounts_dep.smena where color = 2"));
+    m_session->db.exec(QStringLiteral("update accounts_dep.h_tabel set d5 = 8"));
+
+    for (int breakAfter = 1; breakAfter <= inOneSave; ++breakAfter) {
+        int seen = 0;
+        m_session->data.setAfterEachStatement([&] {
+            if (++seen == breakAfter)
+                terminateSession();
+        });
+        try {
+            saveEntry(m_session->data, entry(2, 2));
+            QFAIL(qPrintable(QStringLiteral("a save broken after statement %1 was reported as saved").arg(breakAfter)));
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.isConnectionLost(), qPrintable(error.text()));
+        }
+        m_session->data.setAfterEachStatement({});
+        QCOMPARE(everything(), before);
+    }
+    QCOMPARE(saveEntry(m_session->data, entry(2, 2)), SaveOutcome::Saved);
+    QCOMPARE(everything(), QStringLiteral("101|1|8;101|2|2 / 0"));
+}
+
+void ConnectionLossTest::saveWaitsForAnotherStationOnlySoLong()
+{
+    m_session->data.setWriteLockTimeoutMs(300);
+    const std::unique_ptr<DataModule> other = station(QStringLiteral("other"));
+    {
+        Transaction holding(other->connection());
+        lockWorkerDay(*other, WorkerDay{101, 1, QDate(2024, 3, 5)});
+        QCOMPARE(saveEntry(m_session->data, entry(8, 1)), SaveOutcome::Busy);
+        QCOMPARE(everything(), QStringLiteral(" / 0"));
+    }
+    QCOMPARE(saveEntry(m_session->data, entry(8, 1)), SaveOutcome::Saved);
+}
+
+void ConnectionLossTest::serverThatDoesNotAnswerFailsTheConnectionSoon()
+{
+    QTemporaryDir folder;
+    QLocalServer silent;
+    silent.setSocketOptions(QLocalServer::WorldAccessOption);
+    QVERIFY(silent.listen(folder.filePath(QStringLiteral(".s.PGSQL.5432"))));
+    DataModule data(m_session->messages, QStringLiteral("silent"));
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, data.connectTo(connectionString(QStringLiteral("any"), folder.path())));
+    QVERIFY2(waited.elapsed() < 30000, qPrintable(QString::number(waited.elapsed())));
+}
+
+void ConnectionLossTest::reportStatementsAreCutOffPastTheirLimit()
+{
+    {
+        const StatementTimeLimit limit(m_session->data, 200);
+        try {
+            m_session->data.scalar(QStringLiteral("select pg_sleep(5)"));
+            QFAIL("a statement ran past its limit");
+        } catch (const DatabaseError &error) {
+            QCOMPARE(error.sqlState(), QStringLiteral("57014"));
+        }
+    }
+    // Outside the scope the session has no limit again.
+    m_session->data.scalar(QStringLiteral("select pg_sleep(0.5)"));
+}
+
+QTEST_GUILESS_MAIN(ConnectionLossTest)
+#include "test_connection_loss.moc"
