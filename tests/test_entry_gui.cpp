@@ -2,9 +2,9 @@
 #include "app/TimesheetWindow.h"
 #include "data/DataModule.h"
 #include "entries/EntryDialog.h"
+#include "entries/EntryRules.h"
 #include "reference/OperationsWindow.h"
 #include "reference/WorkersWindow.h"
-#include "entries/EntryRules.h"
 #include "support/DatabaseSession.h"
 #include "support/Fixture.h"
 #include "support/ModalDialogs.h"
@@ -57,6 +57,7 @@ private slots:
     void changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate();
     void enterSavesEscapeWritesNothing();
     void changeOfARecordDeletedElsewhereKeepsInputForAnAdd();
+    void largeQuantitiesKeepEveryDigit();
     void emptyGridChangeAndDeleteShowNothing();
     void deleteAsksFirst();
     void operationsListDeletesAfterQuestion();
@@ -371,6 +372,29 @@ void EntryGuiTest::changeOfARecordDeletedElsewhereKeepsInputForAnAdd()
     QCOMPARE(messages.texts(), QStringList{QString::fromUtf8(GoneEntryMessage)});
     QCOMPARE(records(), 1);
     QCOMPARE(m_session->db.scalar(QStringLiteral("select kol_vo from accounts_dep.smena")).toInt(), 7);
+}
+
+void EntryGuiTest::largeQuantitiesKeepEveryDigit()
+{
+    const int id =
+        m_session->plant.record(101, m_product, m_assembly, Monday, 1, QStringLiteral("no"), 1, 0, 1.5, 0, 8);
+    m_session->db.exec(QStringLiteral("update accounts_dep.smena set kol_vo = 12345678901234567890 where id = :id"),
+                       {{"id", id}});
+    TimesheetWindow main(m_session->data, m_session->services);
+    openLists(main, Monday);
+    main.selectShift(1);
+    const QModelIndex quantity = main.gridModel()->index(0, 6);
+    QCOMPARE(main.gridModel()->data(quantity).toString().remove(QLocale().groupSeparator()),
+             QStringLiteral("12345678901234567890"));
+    onModal([](QWidget *dialog) {
+        QCOMPARE(field(dialog, "Edit3")->text(), QStringLiteral("12345678901234567890"));
+        QCOMPARE(field(dialog, "Edit9")->text(), QStringLiteral("18518518351851851835"));
+        // Saved without touching anything: the stored quantity stays to the last digit.
+        static_cast<EntryDialog *>(dialog)->Button1Click();
+    });
+    main.Button2Click();
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select kol_vo::text from accounts_dep.smena")).toString(),
+             QStringLiteral("12345678901234567890"));
 }
 
 void EntryGuiTest::enterSavesEscapeWritesNothing()

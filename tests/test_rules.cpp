@@ -3,6 +3,7 @@
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
 #include "data/ConnectionString.h"
+#include "data/DecimalText.h"
 #include "data/Domain.h"
 #include "data/NamedParameters.h"
 #include "entries/EntryRules.h"
@@ -35,6 +36,8 @@ private slots:
     void entryMomentShowsTheDateOnlyBeforeToday();
     void defectsAgainstQuantity_data();
     void defectsAgainstQuantity();
+    void exactDecimals_data();
+    void exactDecimals();
 };
 
 void RulesTest::connectionStringFromTwoArguments()
@@ -307,6 +310,47 @@ void RulesTest::defectsAgainstQuantity()
     QFETCH(QString, defects);
     QFETCH(QString, quantity);
     QTEST(defectsExceedQuantity(defects, quantity), "exceeds");
+}
+
+void RulesTest::exactDecimals_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("russian");
+    QTest::newRow("beyond a double") << "12345678901234567890"
+                                     << "1.5000"
+                                     << "18518518351851851835"
+                                     << "18 518 518 351 851 851 835";
+    QTest::newRow("28 digits") << "9999999999999999999999999999"
+                               << "0.0001"
+                               << "999999999999999999999999.9999"
+                               << "999 999 999 999 999 999 999 999,9999";
+    QTest::newRow("cents") << "3"
+                           << "0.1000"
+                           << "0.3"
+                           << "0,3";
+    QTest::newRow("zero") << "0"
+                          << "-2.5"
+                          << "0"
+                          << "0";
+    QTest::newRow("negative") << "-4"
+                              << "2.25"
+                              << "-9"
+                              << "-9";
+    QTest::newRow("not a number") << "x"
+                                  << "1"
+                                  << ""
+                                  << "";
+}
+
+void RulesTest::exactDecimals()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, product);
+    QCOMPARE(multiplyDecimals(a, b), product);
+    QTEST(localizedDecimal(product, QLocale(QLocale::Russian, QLocale::Russia)).replace(QChar(0xa0), u' '), "russian");
 }
 
 QTEST_GUILESS_MAIN(RulesTest)

@@ -1,6 +1,7 @@
 #include "app/TimesheetGrid.h"
 
 #include "data/Clock.h"
+#include "data/DecimalText.h"
 #include "data/Domain.h"
 
 #include <QDateTime>
@@ -26,9 +27,10 @@ QVariant confirmationStyle(const QVariant &value, int role)
     return {};
 }
 
-QString money(const QVariant &value)
+// Quantities and amounts come as exact decimal texts and are shown in full.
+QString exactNumber(const QVariant &value)
 {
-    return QLocale().toString(value.toDouble(), 'f', 2);
+    return localizedDecimal(value.toString(), QLocale());
 }
 
 QString number(const QVariant &value)
@@ -63,9 +65,9 @@ QVector<GridColumn> timesheetColumns(const Clock &clock)
         {.field = "nmn", .title = "Вид", .width = 157},
         {.field = "color", .title = "Цвет", .alignment = centred},
         {.field = "time", .title = "Часы", .alignment = right},
-        {.field = "kol_vo", .title = "Кол-во", .width = 57, .alignment = right, .format = &number},
+        {.field = "kol_vo", .title = "Кол-во", .width = 57, .alignment = right, .format = &exactNumber},
         {.field = "brak", .title = "Брак", .width = 49, .alignment = right},
-        {.field = "summa", .title = "Итого (р.)", .width = 78, .alignment = right, .format = &money},
+        {.field = "summa", .title = "Итого (р.)", .width = 78, .alignment = right, .format = &exactNumber},
         {.field = "prize", .title = "Премия (%)", .alignment = right, .format = &number, .hidden = true},
         {.field = "ok", .title = "OK", .width = 37, .alignment = centred, .style = &confirmationStyle},
         {.field = "vvod",

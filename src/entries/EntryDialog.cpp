@@ -163,7 +163,7 @@ bool EntryDialog::prepareChange(Dataset &list, Opening opening)
                                     list.value(QStringLiteral("data")).toDate()}};
     price = list.value(QStringLiteral("cena")).toDouble();
     m_finalPrice->setText(displayNumber(price));
-    m_sum->setText(displayNumber(list.value(QStringLiteral("kol_vo")).toDouble() * price));
+    m_sum->setText(entrySum(list.value(QStringLiteral("kol_vo")).toString(), price));
     m_date->setDate(list.value(QStringLiteral("data")).toDate());
     m_worker->setText(list.value(QStringLiteral("fio")).toString().trimmed());
     const QString type = list.value(QStringLiteral("vid")).toString().trimmed();
@@ -226,7 +226,7 @@ void EntryDialog::Edit6Exit()
         m_quantity->setText(QStringLiteral("0"));
     m_finalPrice->setText(displayNumber(price));
     m_basePriceText->setText(displayNumber(m_basePrice));
-    m_sum->setText(displayNumber(m_quantity->text().toDouble() * price));
+    m_sum->setText(entrySum(m_quantity->text(), price));
 }
 
 void EntryDialog::Button1Click()

@@ -1,5 +1,7 @@
 #include "entries/EntryRules.h"
 
+#include "data/DecimalText.h"
+
 #include <cmath>
 #include <utility>
 
@@ -28,6 +30,13 @@ QString displayNumber(double value, const QLocale &locale)
     format.setNumberOptions(QLocale::OmitGroupSeparator);
     const double rounded = roundedToFourDecimals(value);
     return format.toString(rounded == 0.0 ? 0.0 : rounded, 'g', 15);
+}
+
+QString entrySum(const QString &quantity, double price, const QLocale &locale)
+{
+    const QString product = multiplyDecimals(quantity.trimmed().isEmpty() ? QStringLiteral("0") : quantity,
+                                             QString::number(roundedToFourDecimals(price), 'f', 4));
+    return localizedDecimal(product.isEmpty() ? QStringLiteral("0") : product, locale, false);
 }
 
 bool isPaintOperation(const QString &description)

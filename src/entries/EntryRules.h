@@ -13,6 +13,10 @@ double roundedToFourDecimals(double value);
 // format, without group separators: a Russian locale writes "1,5".
 QString displayNumber(double value, const QLocale &locale = QLocale());
 
+// The dialog's sum: the quantity (an exact decimal text of any length) times the price as it is
+// shown, computed exactly; in the default number format, without group separators.
+QString entrySum(const QString &quantity, double price, const QLocale &locale = QLocale());
+
 // Paint operations carry a colour: their description holds "КРАСКА" in any letter case.
 bool isPaintOperation(const QString &description);
 
