@@ -22,6 +22,8 @@ public:
 
     QString name() const { return m_name; }
     bool isOpen() const;
+    // The ODBC connection handle (SQLHDBC), for statements that bind their own buffers.
+    void *odbcHandle() const { return m_handle; }
 
     // The statement prepared for a text with "?" markers; prepared on first use.
     OdbcStatement &prepared(const QString &positionalSql);

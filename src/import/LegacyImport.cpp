@@ -1,0 +1,284 @@
+#include "import/LegacyImport.h"
+
+#include "data/Connection.h"
+#include "data/OdbcStatement.h"
+#include "data/RowBlock.h"
+#include "data/Transaction.h"
+
+#include <QStringList>
+
+namespace {
+
+// Values one insert carries. The PostgreSQL driver loses its connection on statements of about
+// 7,500 values and more, so a block stays well below that.
+constexpr int ValuesPerStatement = 4000;
+
+struct Field
+{
+    const char *name;
+    ValueKind kind;
+    // How the target takes the value, when not as it is.
+    const char *placeholder = "?";
+};
+
+}  // namespace
+
+struct LegacyStep
+{
+    const char *source;     // legacy table; step 7's is reached through the target connection
+    const char *target;     // the program's table
+    bool keepsKeys;         // false: the target generates the keys
+    bool throughTarget;     // the source is read on the target connection
+    QVector<Field> fields;  // the key first where the keys are kept
+};
+
+namespace {
+
+QVector<Field> hoursFields()
+{
+    QVector<Field> fields{{"id", ValueKind::Integer},
+                          {"w_id", ValueKind::Integer},
+                          {"month", ValueKind::Integer},
+                          {"year", ValueKind::Integer},
+                          {"smena", ValueKind::Integer}};
+    // The day columns may not be empty: a day without hours is 0.
+    static const QVector<QByteArray> days = [] {
+        QVector<QByteArray> names;
+        for (int day = 1; day <= 31; ++day)
+            names << QByteArray("d") + QByteArray::number(day);
+        return names;
+    }();
+    for (const QByteArray &day : days)
+        fields.push_back({day.constData(), ValueKind::Integer, "coalesce(?, 0)"});
+    return fields;
+}
+
+// The tables in the order they are copied, with the fields each carries.
+const QVector<LegacyStep> &steps()
+{
+    static const QVector<LegacyStep> all{
+        {"H_TABEL", "accounts_dep.h_tabel", true, false, hoursFields()},
+        {"IZDEL",
+         "accounts_dep.izdel",
+         true,
+         false,
+         {{"id", ValueKind::Integer},
+          {"marka", ValueKind::Text},
+          {"nom", ValueKind::Text},
+          {"massa", ValueKind::Real}}},
+        {"NOMENKL", "accounts_dep.nomenkl", false, false, {{"marka", ValueKind::Text}, {"nom", ValueKind::Text}}},
+        {"OPER",
+         "accounts_dep.oper",
+         true,
+         false,
+         {{"id", ValueKind::Integer},
+          {"vid", ValueKind::Integer},
+          {"naimen", ValueKind::Integer},
+          {"i_id", ValueKind::Integer},
+          {"cena", ValueKind::Exact}}},
+        {"VID_OPER", "accounts_dep.vid_oper", true, false, {{"id", ValueKind::Integer}, {"vid", ValueKind::Text}}},
+        {"WORKERS",
+         "accounts_dep.workers",
+         true,
+         false,
+         {{"id", ValueKind::Integer}, {"fio", ValueKind::Text}, {"addr", ValueKind::Text}}},
+        {"smena",
+         "accounts_dep.smena",
+         true,
+         true,
+         {{"id", ValueKind::Integer},
+          {"w_id", ValueKind::Integer},
+          {"i_id", ValueKind::Integer},
+          {"o_id", ValueKind::Integer},
+          {"kol_vo", ValueKind::Integer},
+          {"brak", ValueKind::Integer},
+          {"smena", ValueKind::Integer},
+          {"color", ValueKind::Integer},
+          {"cena", ValueKind::Real},
+          {"ok", ValueKind::Text},
+          {"data", ValueKind::Date},
+          {"time", ValueKind::Integer},
+          {"vvod", ValueKind::Timestamp}}},
+    };
+    return all;
+}
+
+// The first column of the first row of a statement.
+QVariant scalar(Connection &connection, const QString &sql, const QVector<QVariant> &values = {})
+{
+    OdbcStatement &statement = connection.prepared(sql);
+    statement.execute(values);
+    const auto rows = statement.fetchAll();
+    statement.closeResult();
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+}
+
+void execute(Connection &connection, const QString &sql)
+{
+    OdbcStatement &statement = connection.prepared(sql);
+    statement.execute({});
+    statement.closeResult();
+}
+
+QString names(const LegacyStep &step)
+{
+    QStringList list;
+    for (const Field &field : step.fields)
+        list << QString::fromLatin1(field.name);
+    return list.join(QStringLiteral(", "));
+}
+
+QString rowName(const LegacyStep &step, const RowBlockReader &rows, int row, qint64 position)
+{
+    if (step.keepsKeys)
+        return QStringLiteral("запись с id %1").arg(rows.value(row, 0).toString());
+    return QStringLiteral("строка %1 источника").arg(position);
+}
+
+QString blockName(const LegacyStep &step, const RowBlockReader &rows, int count, qint64 done)
+{
+    if (step.keepsKeys)
+        return QStringLiteral("записи с id от %1 до %2")
+            .arg(rows.value(0, 0).toString(), rows.value(count - 1, 0).toString());
+    return QStringLiteral("строки с %1 по %2 источника").arg(done + 1).arg(done + count);
+}
+
+}  // namespace
+
+QString LegacyImport::legacyConnectionString(const QString &dsn, const QString &password)
+{
+    // Braces keep a ";" in the password from starting another attribute; ODBC allows no such
+    // character in a data source name. Qt's ODBC driver itself puts "DSN=" before a connection
+    // string that names neither driver nor server.
+    QString quoted = password;
+    quoted.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return QStringLiteral("%1;PWD={%2}").arg(dsn, quoted);
+}
+
+LegacyImport::LegacyImport(Connection &legacy, Connection &target)
+    : m_legacy(legacy)
+    , m_target(target)
+{}
+
+void LegacyImport::refuseSelfCopy()
+{
+    for (const LegacyStep &step : steps()) {
+        if (!step.throughTarget)
+            continue;
+        // The clearing statement would empty the source before it is read.
+        const QVariant same = scalar(m_target, QStringLiteral("select to_regclass(?) = to_regclass(?)"),
+                                     {QString::fromLatin1(step.source), QString::fromLatin1(step.target)});
+        if (same.isNull())
+            throw DatabaseError(QStringLiteral("Таблица-источник %1 не найдена").arg(QLatin1String(step.source)));
+        if (same.toBool())
+            throw DatabaseError(
+                QStringLiteral("Источник %1 — это сама таблица %2: импорт удалил бы его до чтения. Данные не изменены.")
+                    .arg(QLatin1String(step.source), QLatin1String(step.target)));
+    }
+}
+
+qint64 LegacyImport::sourceCount(const LegacyStep &step)
+{
+    Connection &source = step.throughTarget ? m_target : m_legacy;
+    return scalar(source, QStringLiteral("select count(*) from %1").arg(QLatin1String(step.source))).toLongLong();
+}
+
+QVector<ImportTableCount> LegacyImport::counts()
+{
+    refuseSelfCopy();
+    QVector<ImportTableCount> result;
+    for (const LegacyStep &step : steps()) {
+        const QString target = QString::fromLatin1(step.target);
+        result.push_back(
+            {target, scalar(m_target, QStringLiteral("select count(*) from %1 where id>0").arg(target)).toLongLong(),
+             sourceCount(step)});
+    }
+    return result;
+}
+
+QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progress)
+{
+    refuseSelfCopy();
+    QVector<ImportTableCount> result;
+    Transaction transaction(m_target);
+    for (const LegacyStep &step : steps()) {
+        const QString target = QString::fromLatin1(step.target);
+        const qint64 total = sourceCount(step);
+        if (!progress({target, 0, total}))
+            throw ImportCancelled();
+        ImportTableCount count{target, 0, 0};
+        OdbcStatement &clear = m_target.prepared(QStringLiteral("delete from %1 where id>0").arg(target));
+        clear.execute({});
+        count.replaced = clear.rowsAffected();
+        clear.closeResult();
+        count.imported = copy(step, total, progress);
+        result.push_back(count);
+    }
+    // Keys written explicitly leave the generators behind; the next row the program saves must
+    // not take an imported key. Restarting a generator is undone with the transaction.
+    QStringList tables;
+    for (const LegacyStep &step : steps())
+        tables << QLatin1Char('\'') + QLatin1String(step.target) + QLatin1Char('\'');
+    execute(m_target,
+            QStringLiteral("do $$ declare t text; n bigint; begin foreach t in array array[%1] loop "
+                           "execute format('select coalesce(max(id), 0) + 1 from %s where id > 0', t) into n; "
+                           "execute format('alter sequence %s restart with %s', "
+                           "pg_get_serial_sequence(t, 'id'), n); "
+                           "end loop; end $$")
+                .arg(tables.join(u',')));
+    transaction.commit();
+    return result;
+}
+
+QString LegacyImport::rowAtFault(const LegacyStep &step, BlockInserter &inserter, const RowBlockReader &rows, int count,
+                                 qint64 done, const DatabaseError &blockError)
+{
+    // The driver ends the whole transaction on a refused statement, so the block is tried again
+    // row by row in a transaction of its own, on the table as the import had emptied it, and
+    // rolled back: the first row refused is the one to name.
+    m_target.rollback();
+    Transaction probe(m_target);
+    execute(m_target, QStringLiteral("delete from %1 where id>0").arg(QLatin1String(step.target)));
+    for (int row = 0; row < count; ++row) {
+        try {
+            inserter.insert(rows, row, 1);
+        } catch (const DatabaseError &error) {
+            return QStringLiteral("%1: %2").arg(rowName(step, rows, row, done + row + 1), error.text());
+        }
+    }
+    // Each row goes in alone: the block clashed with itself or with an earlier one.
+    return QStringLiteral("%1: %2").arg(blockName(step, rows, count, done), blockError.text());
+}
+
+qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProgressCallback &progress)
+{
+    QVector<ValueKind> kinds;
+    QStringList columns;
+    QStringList placeholders;
+    for (const Field &field : step.fields) {
+        kinds << field.kind;
+        columns << QString::fromLatin1(field.name);
+        placeholders << QString::fromLatin1(field.placeholder);
+    }
+    const QString target = QString::fromLatin1(step.target);
+    const QString order = step.keepsKeys ? QStringLiteral(" order by id") : QString();
+    const QString select = QStringLiteral("select %1 from %2%3").arg(names(step), QLatin1String(step.source), order);
+    // The driver reads a whole result before the statement returns, so the target connection is
+    // free for the inserts while its own records are read.
+    RowBlockReader rows(step.throughTarget ? m_target : m_legacy, select, kinds,
+                        std::max(1, ValuesPerStatement / int(kinds.size())));
+    BlockInserter inserter(m_target, target, columns, placeholders);
+    qint64 done = 0;
+    for (int count = rows.fetch(); count > 0; count = rows.fetch()) {
+        try {
+            inserter.insert(rows, 0, count);
+        } catch (const DatabaseError &error) {
+            throw DatabaseError(
+                QStringLiteral("%1, %2").arg(target, rowAtFault(step, inserter, rows, count, done, error)));
+        }
+        done += count;
+        if (!progress({target, done, total}))
+            throw ImportCancelled();
+    }
+    return done;
+}
