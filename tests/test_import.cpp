@@ -1,4 +1,5 @@
 // The legacy import from a real ODBC source (SQLite through its ODBC driver) into PostgreSQL.
+#include "app/TimesheetWindow.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
@@ -6,6 +7,7 @@
 #include "support/DatabaseSession.h"
 #include "support/LegacySource.h"
 
+#include <QAction>
 #include <QProcess>
 #include <QtTest>
 
@@ -46,6 +48,7 @@ private slots:
     void cancelLeavesEveryTableAsItWas();
     void productionRecordsFromTheTargetTableItselfAreRefused();
     void commandLineImports();
+    void hiddenMenuItemAsksFirstThenImports();
 
 private:
     // A small legacy plant: two of everything, no workers, and `records` production records.
@@ -305,5 +308,32 @@ void ImportTest::commandLineImports()
     QVERIFY2(errors.contains(QStringLiteral("Nowhere")), qPrintable(errors));
 }
 
-QTEST_GUILESS_MAIN(ImportTest)
+void ImportTest::hiddenMenuItemAsksFirstThenImports()
+{
+    fillLegacy(2);
+    TimesheetWindow main(m_session->data, m_session->services);
+    auto *item = main.findChild<QAction *>(QStringLiteral("N12"));
+    QVERIFY(item);
+    QVERIFY(!item->isVisible());
+    RecordingMessages &messages = m_session->messages;
+    const QStringList before = snapshot();
+
+    messages.answers = {false};
+    item->trigger();
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().kind, QStringLiteral("question"));
+    QVERIFY2(messages.shown.first().text.contains(QStringLiteral("accounts_dep.smena: удаляется 2, загружается 2")),
+             qPrintable(messages.shown.first().text));
+
+    messages.answers = {true};
+    item->trigger();
+    QCOMPARE(messages.shown.size(), 3);
+    QCOMPARE(messages.shown.last().kind, QStringLiteral("information"));
+    QVERIFY2(messages.shown.last().text.contains(QStringLiteral("accounts_dep.smena: 2 записей")),
+             qPrintable(messages.shown.last().text));
+    QCOMPARE(value("select count(*) from accounts_dep.smena where id > 0").toInt(), 2);
+}
+
+QTEST_MAIN(ImportTest)
 #include "test_import.moc"
