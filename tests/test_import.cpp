@@ -300,10 +300,11 @@ void ImportTest::commandLineImports()
     QString errors;
     QCOMPARE(cli({}, &errors), 0);
     QVERIFY2(errors.contains(QStringLiteral("accounts_dep.smena: 2 из 2 записей")), qPrintable(errors));
-    QVERIFY2(errors.contains(QStringLiteral("accounts_dep.workers: 0")), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("accounts_dep.workers: загружено 0, удалено 2")), qPrintable(errors));
     QCOMPARE(value("select count(*) from accounts_dep.smena where id > 0").toInt(), 2);
 
     QCOMPARE(cli({"--legacy-dsn"}), 2);
+    QCOMPARE(cli({"--legacy-dsn", "Tabel;Database=/tmp/other"}), 2);
     QCOMPARE(cli({"--legacy-dsn", "Nowhere"}, &errors), 1);
     QVERIFY2(errors.contains(QStringLiteral("Nowhere")), qPrintable(errors));
 }
@@ -330,7 +331,7 @@ void ImportTest::hiddenMenuItemAsksFirstThenImports()
     item->trigger();
     QCOMPARE(messages.shown.size(), 3);
     QCOMPARE(messages.shown.last().kind, QStringLiteral("information"));
-    QVERIFY2(messages.shown.last().text.contains(QStringLiteral("accounts_dep.smena: 2 записей")),
+    QVERIFY2(messages.shown.last().text.contains(QStringLiteral("accounts_dep.smena: загружено 2")),
              qPrintable(messages.shown.last().text));
     QCOMPARE(value("select count(*) from accounts_dep.smena where id > 0").toInt(), 2);
 }

@@ -17,7 +17,7 @@ QString countsText(const QVector<ImportTableCount> &counts, bool done)
     QStringList lines;
     const QLocale russian(QLocale::Russian);
     for (const ImportTableCount &count : counts) {
-        lines << (done ? QStringLiteral("%1: %2 записей").arg(count.table, russian.toString(count.imported))
+        lines << (done ? QStringLiteral("%1: загружено %2").arg(count.table, russian.toString(count.imported))
                        : QStringLiteral("%1: удаляется %2, загружается %3")
                              .arg(count.table, russian.toString(count.replaced), russian.toString(count.imported)));
     }
@@ -42,10 +42,10 @@ ImportWindow::ImportWindow(DataModule &data, Services &services, QWidget *parent
 
 void ImportWindow::run()
 {
-    Connection legacy(QStringLiteral("legacy"),
-                      LegacyImport::legacyConnectionString(QString::fromLatin1(LegacyImport::DefaultDsn),
-                                                           QString::fromLatin1(LegacyImport::DefaultPassword)));
-    LegacyImport import(legacy, m_data.connection());
+    const std::unique_ptr<Connection> legacy =
+        LegacyImport::connectLegacy(QStringLiteral("legacy"), QString::fromLatin1(LegacyImport::DefaultDsn),
+                                    QString::fromLatin1(LegacyImport::DefaultPassword));
+    LegacyImport import(*legacy, m_data.connection());
     const QVector<ImportTableCount> planned = import.counts();
     if (!m_services.messages.question(QString::fromUtf8(Title),
                                       QStringLiteral("Заменить записи таблиц записями источника «%1»?\n\n%2")

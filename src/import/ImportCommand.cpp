@@ -5,6 +5,7 @@
 #include "import/LegacyImport.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -55,17 +56,16 @@ int runImportCommand(const QStringList &arguments, QTextStream &errors)
         }
     }
     const QString dsn = parser.value(QStringLiteral("legacy-dsn"));
+    // ODBC allows none of these in a data source name; one would add attributes of its own.
+    if (dsn.contains(QRegularExpression(QStringLiteral("[\\[\\]{}(),;?*=!@\\\\]")))) {
+        errors << "--legacy-dsn must be a data source name\n" << Usage;
+        return 2;
+    }
     try {
         Connection target(QStringLiteral("import"), connectionString(parser.value(QStringLiteral("database")),
                                                                      parser.value(QStringLiteral("server"))));
-        std::unique_ptr<Connection> legacy;
-        try {
-            legacy = std::make_unique<Connection>(
-                QStringLiteral("legacy"),
-                LegacyImport::legacyConnectionString(dsn, parser.value(QStringLiteral("legacy-password"))));
-        } catch (const DatabaseError &error) {
-            throw DatabaseError(QStringLiteral("источник %1: %2").arg(dsn, error.text()));
-        }
+        const std::unique_ptr<Connection> legacy =
+            LegacyImport::connectLegacy(QStringLiteral("legacy"), dsn, parser.value(QStringLiteral("legacy-password")));
         LegacyImport import(*legacy, target);
         const QVector<ImportTableCount> counts = import.run([&errors](const ImportProgress &progress) {
             errors << progress.table << ": " << progress.done << " из " << progress.total << " записей\n";
@@ -74,7 +74,7 @@ int runImportCommand(const QStringList &arguments, QTextStream &errors)
         });
         errors << "Импорт завершён:\n";
         for (const ImportTableCount &count : counts)
-            errors << "  " << count.table << ": " << count.imported << " записей (было " << count.replaced << ")\n";
+            errors << "  " << count.table << ": загружено " << count.imported << ", удалено " << count.replaced << '\n';
         return 0;
     } catch (const DatabaseError &error) {
         errors << "database error: " << error.text() << '\n';

@@ -120,12 +120,15 @@ void execute(Connection &connection, const QString &sql)
     statement.closeResult();
 }
 
-QString names(const LegacyStep &step)
+// Runs a read of a step's source; its failure names the source table.
+template <typename Read>
+auto reading(const LegacyStep &step, Read read)
 {
-    QStringList list;
-    for (const Field &field : step.fields)
-        list << QString::fromLatin1(field.name);
-    return list.join(QStringLiteral(", "));
+    try {
+        return read();
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(QStringLiteral("Таблица-источник %1: %2").arg(QLatin1String(step.source), error.text()));
+    }
 }
 
 QString rowName(const LegacyStep &step, const RowBlockReader &rows, int row, qint64 position)
@@ -155,6 +158,16 @@ QString LegacyImport::legacyConnectionString(const QString &dsn, const QString &
     return QStringLiteral("%1;PWD={%2}").arg(dsn, quoted);
 }
 
+std::unique_ptr<Connection> LegacyImport::connectLegacy(const QString &connectionName, const QString &dsn,
+                                                        const QString &password)
+{
+    try {
+        return std::make_unique<Connection>(connectionName, legacyConnectionString(dsn, password));
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(QStringLiteral("Источник данных %1: %2").arg(dsn, error.text()));
+    }
+}
+
 LegacyImport::LegacyImport(Connection &legacy, Connection &target)
     : m_legacy(legacy)
     , m_target(target)
@@ -180,7 +193,9 @@ void LegacyImport::refuseSelfCopy()
 qint64 LegacyImport::sourceCount(const LegacyStep &step)
 {
     Connection &source = step.throughTarget ? m_target : m_legacy;
-    return scalar(source, QStringLiteral("select count(*) from %1").arg(QLatin1String(step.source))).toLongLong();
+    return reading(step, [&] {
+        return scalar(source, QStringLiteral("select count(*) from %1").arg(QLatin1String(step.source))).toLongLong();
+    });
 }
 
 QVector<ImportTableCount> LegacyImport::counts()
@@ -236,17 +251,19 @@ QString LegacyImport::rowAtFault(const LegacyStep &step, BlockInserter &inserter
     // The driver ends the whole transaction on a refused statement, so the block is tried again
     // row by row in a transaction of its own, on the table as the import had emptied it, and
     // rolled back: the first row refused is the one to name.
-    m_target.rollback();
-    Transaction probe(m_target);
-    execute(m_target, QStringLiteral("delete from %1 where id>0").arg(QLatin1String(step.target)));
-    for (int row = 0; row < count; ++row) {
-        try {
+    // When the probe itself fails (a lost connection), or each row goes in alone (the block
+    // clashed with itself or with an earlier one), the block is named instead.
+    int row = -1;
+    try {
+        m_target.rollback();
+        Transaction probe(m_target);
+        execute(m_target, QStringLiteral("delete from %1 where id>0").arg(QLatin1String(step.target)));
+        for (row = 0; row < count; ++row)
             inserter.insert(rows, row, 1);
-        } catch (const DatabaseError &error) {
+    } catch (const DatabaseError &error) {
+        if (row >= 0 && row < count)
             return QStringLiteral("%1: %2").arg(rowName(step, rows, row, done + row + 1), error.text());
-        }
     }
-    // Each row goes in alone: the block clashed with itself or with an earlier one.
     return QStringLiteral("%1: %2").arg(blockName(step, rows, count, done), blockError.text());
 }
 
@@ -262,19 +279,23 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
     }
     const QString target = QString::fromLatin1(step.target);
     const QString order = step.keepsKeys ? QStringLiteral(" order by id") : QString();
-    const QString select = QStringLiteral("select %1 from %2%3").arg(names(step), QLatin1String(step.source), order);
+    const QString select = QStringLiteral("select %1 from %2%3")
+                               .arg(columns.join(QStringLiteral(", ")), QLatin1String(step.source), order);
     // The driver reads a whole result before the statement returns, so the target connection is
     // free for the inserts while its own records are read.
-    RowBlockReader rows(step.throughTarget ? m_target : m_legacy, select, kinds,
-                        std::max(1, ValuesPerStatement / int(kinds.size())));
+    const auto rows = reading(step, [&] {
+        return std::make_unique<RowBlockReader>(step.throughTarget ? m_target : m_legacy, select, kinds,
+                                                std::max(1, ValuesPerStatement / int(kinds.size())));
+    });
     BlockInserter inserter(m_target, target, columns, placeholders);
+    const auto fetch = [&] { return reading(step, [&] { return rows->fetch(); }); };
     qint64 done = 0;
-    for (int count = rows.fetch(); count > 0; count = rows.fetch()) {
+    for (int count = fetch(); count > 0; count = fetch()) {
         try {
-            inserter.insert(rows, 0, count);
+            inserter.insert(*rows, 0, count);
         } catch (const DatabaseError &error) {
             throw DatabaseError(
-                QStringLiteral("%1, %2").arg(target, rowAtFault(step, inserter, rows, count, done, error)));
+                QStringLiteral("%1, %2").arg(target, rowAtFault(step, inserter, *rows, count, done, error)));
         }
         done += count;
         if (!progress({target, done, total}))

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class BlockInserter;
 class Connection;
@@ -52,6 +53,9 @@ public:
 
     // The connection string of a legacy data source by its name.
     static QString legacyConnectionString(const QString &dsn, const QString &password);
+    // Opens a legacy data source; the error of one that cannot be opened names it.
+    static std::unique_ptr<Connection> connectLegacy(const QString &connectionName, const QString &dsn,
+                                                     const QString &password);
 
     LegacyImport(Connection &legacy, Connection &target);
 
