@@ -6,8 +6,11 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <sql.h>
 #include <sqlext.h>
+
+static_assert(sizeof(unsigned long) == sizeof(SQLULEN), "the fetched row count is the driver's SQLULEN");
 
 namespace {
 
@@ -171,11 +174,28 @@ RowBlockReader::~RowBlockReader()
 int RowBlockReader::fetch()
 {
     const auto statement = static_cast<SQLHSTMT>(m_statement);
-    m_fetched = 0;
-    const SQLRETURN r = SQLFetch(statement);
+    // A driver that fills no row count may also have ignored the block size: the result is read
+    // again from its start a row at a time, before any row of it was handed out.
+    constexpr SQLULEN Unreported = ~SQLULEN(0);
+    m_fetched = Unreported;
+    SQLRETURN r = SQLFetch(statement);
+    if (SQL_SUCCEEDED(r) && m_fetched == Unreported && m_blockRows > 1 && !m_started) {
+        SQLFreeStmt(statement, SQL_CLOSE);
+        check(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0),
+              statement);
+        m_blockRows = 1;
+        check(SQLExecute(statement), statement);
+        r = SQLFetch(statement);
+    }
+    m_started = true;
     if (r == SQL_NO_DATA)
         return 0;
     check(r, statement);
+    if (m_fetched == Unreported) {
+        if (m_blockRows > 1)
+            throw DatabaseError(QStringLiteral("Драйвер источника не сообщает, сколько строк прочитано"));
+        m_fetched = 1;
+    }
     const int rows = int(m_fetched);
     // A text cut to fit its buffer would be stored changed: refuse it instead.
     for (const Column &column : std::as_const(m_columns)) {

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class Connection;
 
@@ -38,7 +39,8 @@ private:
     void *m_statement = nullptr;
     int m_blockRows;
     QVector<Column> m_columns;
-    unsigned long m_fetched = 0;
+    unsigned long m_fetched = 0;  // SQLULEN, which the driver writes
+    bool m_started = false;
 };
 
 // Inserts rows of a RowBlockReader's current block into one table, many rows a statement.

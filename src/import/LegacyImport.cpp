@@ -301,5 +301,12 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
         if (!progress({target, done, total}))
             throw ImportCancelled();
     }
+    // Rows a driver failed to hand over must not pass for a complete copy.
+    if (done != total)
+        throw DatabaseError(QStringLiteral("%1: из %2 записей источника %3 прочитано %4")
+                                .arg(target)
+                                .arg(total)
+                                .arg(QLatin1String(step.source))
+                                .arg(done));
     return done;
 }
