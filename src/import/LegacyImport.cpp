@@ -1,8 +1,9 @@
 #include "import/LegacyImport.h"
 
+#include "data/BlockInserter.h"
 #include "data/Connection.h"
 #include "data/OdbcStatement.h"
-#include "data/RowBlock.h"
+#include "data/RowBlockReader.h"
 #include "data/Transaction.h"
 
 #include <QStringList>
@@ -12,6 +13,20 @@ namespace {
 // Values one insert carries. The PostgreSQL driver loses its connection on statements of about
 // 7,500 values and more, so a block stays well below that.
 constexpr int ValuesPerStatement = 4000;
+
+// Table and column names come from the fixed list below; every value is bound.
+const char *const SameTableSql = "select to_regclass(?) = to_regclass(?)";
+const char *const CountSql = "select count(*) from %1";
+const char *const ReplacedCountSql = "select count(*) from %1 where id>0";
+// Rows with an id of 0 or less are the program's own and stay.
+const char *const ClearSql = "delete from %1 where id>0";
+const char *const SelectSql = "select %1 from %2%3";
+// Restarts each table's key generator after its highest key, or at 1 when it has none.
+const char *const RestartGeneratorsSql =
+    "do $$ declare t text; n bigint; begin foreach t in array array[%1] loop "
+    "execute format('select coalesce(max(id), 0) + 1 from %s where id > 0', t) into n; "
+    "execute format('alter sequence %s restart with %s', pg_get_serial_sequence(t, 'id'), n); "
+    "end loop; end $$";
 
 struct Field
 {
@@ -179,7 +194,7 @@ void LegacyImport::refuseSelfCopy()
         if (!step.throughTarget)
             continue;
         // The clearing statement would empty the source before it is read.
-        const QVariant same = scalar(m_target, QStringLiteral("select to_regclass(?) = to_regclass(?)"),
+        const QVariant same = scalar(m_target, QString::fromLatin1(SameTableSql),
                                      {QString::fromLatin1(step.source), QString::fromLatin1(step.target)});
         if (same.isNull())
             throw DatabaseError(QStringLiteral("Таблица-источник %1 не найдена").arg(QLatin1String(step.source)));
@@ -194,7 +209,7 @@ qint64 LegacyImport::sourceCount(const LegacyStep &step)
 {
     Connection &source = step.throughTarget ? m_target : m_legacy;
     return reading(step, [&] {
-        return scalar(source, QStringLiteral("select count(*) from %1").arg(QLatin1String(step.source))).toLongLong();
+        return scalar(source, QString::fromLatin1(CountSql).arg(QLatin1String(step.source))).toLongLong();
     });
 }
 
@@ -204,9 +219,8 @@ QVector<ImportTableCount> LegacyImport::counts()
     QVector<ImportTableCount> result;
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
-        result.push_back(
-            {target, scalar(m_target, QStringLiteral("select count(*) from %1 where id>0").arg(target)).toLongLong(),
-             sourceCount(step)});
+        result.push_back({target, scalar(m_target, QString::fromLatin1(ReplacedCountSql).arg(target)).toLongLong(),
+                          sourceCount(step)});
     }
     return result;
 }
@@ -222,7 +236,7 @@ QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progre
         if (!progress({target, 0, total}))
             throw ImportCancelled();
         ImportTableCount count{target, 0, 0};
-        OdbcStatement &clear = m_target.prepared(QStringLiteral("delete from %1 where id>0").arg(target));
+        OdbcStatement &clear = m_target.prepared(QString::fromLatin1(ClearSql).arg(target));
         clear.execute({});
         count.replaced = clear.rowsAffected();
         clear.closeResult();
@@ -234,13 +248,7 @@ QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progre
     QStringList tables;
     for (const LegacyStep &step : steps())
         tables << QLatin1Char('\'') + QLatin1String(step.target) + QLatin1Char('\'');
-    execute(m_target,
-            QStringLiteral("do $$ declare t text; n bigint; begin foreach t in array array[%1] loop "
-                           "execute format('select coalesce(max(id), 0) + 1 from %s where id > 0', t) into n; "
-                           "execute format('alter sequence %s restart with %s', "
-                           "pg_get_serial_sequence(t, 'id'), n); "
-                           "end loop; end $$")
-                .arg(tables.join(u',')));
+    execute(m_target, QString::fromLatin1(RestartGeneratorsSql).arg(tables.join(u',')));
     transaction.commit();
     return result;
 }
@@ -257,7 +265,7 @@ QString LegacyImport::rowAtFault(const LegacyStep &step, BlockInserter &inserter
     try {
         m_target.rollback();
         Transaction probe(m_target);
-        execute(m_target, QStringLiteral("delete from %1 where id>0").arg(QLatin1String(step.target)));
+        execute(m_target, QString::fromLatin1(ClearSql).arg(QLatin1String(step.target)));
         for (row = 0; row < count; ++row)
             inserter.insert(rows, row, 1);
     } catch (const DatabaseError &error) {
@@ -279,8 +287,8 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
     }
     const QString target = QString::fromLatin1(step.target);
     const QString order = step.keepsKeys ? QStringLiteral(" order by id") : QString();
-    const QString select = QStringLiteral("select %1 from %2%3")
-                               .arg(columns.join(QStringLiteral(", ")), QLatin1String(step.source), order);
+    const QString select =
+        QString::fromLatin1(SelectSql).arg(columns.join(QStringLiteral(", ")), QLatin1String(step.source), order);
     // The driver reads a whole result before the statement returns, so the target connection is
     // free for the inserts while its own records are read.
     const auto rows = reading(step, [&] {

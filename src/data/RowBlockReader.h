@@ -1,12 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QVector>
-
-#include <memory>
-#include <vector>
 
 class Connection;
 
@@ -15,7 +11,7 @@ class Connection;
 enum class ValueKind { Integer, Real, Exact, Text, Date, Timestamp };
 
 // A block of rows read from one connection into typed column buffers, ready to be bound as the
-// parameters of an insert on another (or the same) connection without any conversion.
+// parameters of an insert (BlockInserter) on another or the same connection without conversion.
 class RowBlockReader
 {
 public:
@@ -32,8 +28,14 @@ public:
     // One value of the current block, for messages.
     QVariant value(int row, int column) const;
 
+    // A value's buffer as the driver wrote it, for binding: its kind, its size in bytes, the
+    // value itself and its length or null indicator (an SQLLEN).
+    ValueKind kind(int column) const;
+    qsizetype width(int column) const;
+    void *valueBuffer(int row, int column) const;
+    void *indicator(int row, int column) const;
+
 private:
-    friend class BlockInserter;
     struct Column;
 
     void *m_statement = nullptr;
@@ -41,30 +43,4 @@ private:
     QVector<Column> m_columns;
     unsigned long m_fetched = 0;  // SQLULEN, which the driver writes
     bool m_started = false;
-};
-
-// Inserts rows of a RowBlockReader's current block into one table, many rows a statement.
-class BlockInserter
-{
-public:
-    // `table` and `columns` come from the program's own fixed list, never from input;
-    // `placeholders` give each column's "?", possibly inside an expression such as "coalesce(?, 0)".
-    BlockInserter(Connection &connection, const QString &table, const QStringList &columns,
-                  const QStringList &placeholders);
-    ~BlockInserter();
-    BlockInserter(const BlockInserter &) = delete;
-    BlockInserter &operator=(const BlockInserter &) = delete;
-
-    // Inserts rows first … first + count − 1 of `rows` in one statement; throws DatabaseError.
-    void insert(const RowBlockReader &rows, int first, int count);
-
-private:
-    struct Prepared;
-    Prepared &preparedFor(int count);
-
-    Connection &m_connection;
-    QString m_table;
-    QStringList m_columns;
-    QStringList m_placeholders;
-    std::vector<std::unique_ptr<Prepared>> m_prepared;
 };
