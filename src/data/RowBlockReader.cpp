@@ -35,9 +35,10 @@ struct RowBlockReader::Column
 };
 
 RowBlockReader::RowBlockReader(Connection &connection, const QString &sql, const QVector<ValueKind> &kinds,
-                               int blockRows)
+                               int blockRows, bool rerun)
     : m_statement(allocateStatement(connection))
     , m_blockRows(blockRows)
+    , m_rerun(rerun)
 {
     const auto statement = static_cast<SQLHSTMT>(m_statement);
     try {
@@ -110,7 +111,12 @@ int RowBlockReader::fetch()
     constexpr SQLULEN Unreported = ~SQLULEN(0);
     m_fetched = Unreported;
     SQLRETURN r = SQLFetch(statement);
-    if (SQL_SUCCEEDED(r) && m_fetched == Unreported && m_blockRows > 1 && !m_started) {
+    if (r == SQL_NO_DATA && m_rerun) {
+        SQLFreeStmt(statement, SQL_CLOSE);
+        checkStatement(SQLExecute(statement), statement);
+        r = SQLFetch(statement);
+    }
+    if (SQL_SUCCEEDED(r) && m_fetched == Unreported && m_blockRows > 1 && !m_started && !m_rerun) {
         SQLFreeStmt(statement, SQL_CLOSE);
         checkStatement(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0),
                        statement);

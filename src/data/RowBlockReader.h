@@ -16,8 +16,10 @@ class RowBlockReader
 {
 public:
     // Runs `sql` on `connection` and reads its result `blockRows` rows at a time; the columns
-    // are read as `kinds` in order.
-    RowBlockReader(Connection &connection, const QString &sql, const QVector<ValueKind> &kinds, int blockRows);
+    // are read as `kinds` in order. With `rerun`, a result that ends runs the statement again
+    // for more rows (a server cursor's "fetch"), until it returns none.
+    RowBlockReader(Connection &connection, const QString &sql, const QVector<ValueKind> &kinds, int blockRows,
+                   bool rerun = false);
     ~RowBlockReader();
     RowBlockReader(const RowBlockReader &) = delete;
     RowBlockReader &operator=(const RowBlockReader &) = delete;
@@ -42,5 +44,6 @@ private:
     int m_blockRows;
     QVector<Column> m_columns;
     unsigned long m_fetched = 0;  // SQLULEN, which the driver writes
+    bool m_rerun;
     bool m_started = false;
 };

@@ -21,6 +21,11 @@ const char *const ReplacedCountSql = "select count(*) from %1 where id>0";
 // Rows with an id of 0 or less are the program's own and stay.
 const char *const ClearSql = "delete from %1 where id>0";
 const char *const SelectSql = "select %1 from %2%3";
+// The production records are read from the target's own connection through a cursor, so that
+// only one block at a time leaves the server.
+const char *const DeclareSql = "declare legacy_records no scroll cursor for %1";
+const char *const FetchSql = "fetch forward %1 from legacy_records";
+const char *const CloseSql = "close legacy_records";
 // Restarts each table's key generator after its highest key, or at 1 when it has none.
 const char *const RestartGeneratorsSql =
     "do $$ declare t text; n bigint; begin foreach t in array array[%1] loop "
@@ -289,11 +294,13 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
     const QString order = step.keepsKeys ? QStringLiteral(" order by id") : QString();
     const QString select =
         QString::fromLatin1(SelectSql).arg(columns.join(QStringLiteral(", ")), QLatin1String(step.source), order);
-    // The driver reads a whole result before the statement returns, so the target connection is
-    // free for the inserts while its own records are read.
-    const auto rows = reading(step, [&] {
-        return std::make_unique<RowBlockReader>(step.throughTarget ? m_target : m_legacy, select, kinds,
-                                                std::max(1, ValuesPerStatement / int(kinds.size())));
+    const int blockRows = std::max(1, ValuesPerStatement / int(kinds.size()));
+    const auto rows = reading(step, [&]() -> std::unique_ptr<RowBlockReader> {
+        if (!step.throughTarget)
+            return std::make_unique<RowBlockReader>(m_legacy, select, kinds, blockRows);
+        execute(m_target, QString::fromLatin1(DeclareSql).arg(select));
+        return std::make_unique<RowBlockReader>(m_target, QString::fromLatin1(FetchSql).arg(blockRows), kinds,
+                                                blockRows, true);
     });
     BlockInserter inserter(m_target, target, columns, placeholders);
     const auto fetch = [&] { return reading(step, [&] { return rows->fetch(); }); };
@@ -309,6 +316,8 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
         if (!progress({target, done, total}))
             throw ImportCancelled();
     }
+    if (step.throughTarget)
+        execute(m_target, QString::fromLatin1(CloseSql));
     // Rows a driver failed to hand over must not pass for a complete copy.
     if (done != total)
         throw DatabaseError(QStringLiteral("%1: из %2 записей источника %3 прочитано %4")
