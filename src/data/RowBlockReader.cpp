@@ -42,14 +42,15 @@ RowBlockReader::RowBlockReader(Connection &connection, const QString &sql, const
 {
     const auto statement = static_cast<SQLHSTMT>(m_statement);
     try {
-        checkStatement(
-            SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(blockRows)), 0),
-            statement);
-        // A driver may offer a smaller block than asked for; it says which.
-        SQLULEN granted = 0;
-        checkStatement(SQLGetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr), statement);
+        // A driver may offer a smaller block than asked for, or none; it says which. One that
+        // keeps no row count is found out by fetch().
+        SQLULEN granted = 1;
+        if (SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE,
+                                         reinterpret_cast<SQLPOINTER>(SQLULEN(blockRows)), 0)) &&
+            !SQL_SUCCEEDED(SQLGetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr)))
+            granted = SQLULEN(blockRows);
         m_blockRows = int(std::max<SQLULEN>(granted, 1));
-        checkStatement(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0), statement);
+        SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
         prepareStatement(statement, sql);
         SQLSMALLINT count = 0;
         checkStatement(SQLExecute(statement), statement);
