@@ -1,5 +1,6 @@
 #include "app/TimesheetWindow.h"
 
+#include "app/ImportWindow.h"
 #include "app/LoginWindow.h"
 #include "app/ProgramEnd.h"
 #include "app/Roles.h"
@@ -132,6 +133,7 @@ void TimesheetWindow::buildMenu()
     QAction *import = bar->addAction(QStringLiteral("Импорт"));
     import->setObjectName(QStringLiteral("N12"));
     import->setVisible(false);
+    connect(import, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N12Click));
 }
 
 void TimesheetWindow::buildTopRow()
@@ -402,6 +404,12 @@ void TimesheetWindow::N10Click()
 {
     m_reportLauncher->presetPeriod(m_services.clock.today());
     showChild(*m_reportLauncher);
+}
+
+void TimesheetWindow::N12Click()
+{
+    ImportWindow window(m_data, m_services, this);
+    window.run();
 }
 
 void TimesheetWindow::showEvent(QShowEvent *event)

@@ -79,6 +79,8 @@ public:
 
     // "Сводные отчеты": the launcher opens on the previous calendar month.
     void N10Click();
+    // "Импорт", hidden in the design: replaces the legacy tables with the data source "Tabel".
+    void N12Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

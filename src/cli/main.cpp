@@ -1,3 +1,4 @@
+#include "import/ImportCommand.h"
 #include "reports/HeadlessReport.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,7 @@ const char *const Usage = "usage: piecework-cli COMMAND [OPTIONS]\n"
                           "\n"
                           "Commands:\n"
                           "  report    writes a period report or the monthly hours sheet as PDF\n"
+                          "  import    replaces the legacy tables with those of a legacy ODBC source\n"
                           "\n"
                           "'piecework-cli COMMAND --help' lists the options of a command.\n";
 
@@ -26,6 +28,8 @@ int main(int argc, char *argv[])
     QTextStream errors(stderr);
     if (command == QLatin1String("report"))
         return runHeadlessReport(arguments.mid(1), errors);
+    if (command == QLatin1String("import"))
+        return runImportCommand(arguments.mid(1), errors);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << Usage;
         return 0;

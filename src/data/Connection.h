@@ -28,6 +28,8 @@ public:
     void markBroken() { m_broken = true; }
     bool isBroken() const { return m_broken; }
     bool inTransaction() const { return m_inTransaction; }
+    // The ODBC connection handle (SQLHDBC), for statements that bind their own buffers.
+    void *odbcHandle() const { return m_handle; }
 
     // The statement prepared for a text with "?" markers; prepared on first use.
     OdbcStatement &prepared(const QString &positionalSql);

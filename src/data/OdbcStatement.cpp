@@ -1,6 +1,7 @@
 #include "data/OdbcStatement.h"
 
 #include "data/DatabaseError.h"
+#include "data/OdbcCalls.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,35 +16,6 @@
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide characters are UTF-16");
 
 namespace {
-
-// The driver's error for a failed call: the server's messages and the first SQLSTATE.
-DatabaseError diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
-{
-    QStringList messages;
-    QString firstState;
-    for (SQLSMALLINT record = 1;; ++record) {
-        SQLWCHAR state[6] = {};
-        SQLINTEGER nativeError = 0;
-        SQLWCHAR text[2048] = {};
-        SQLSMALLINT length = 0;
-        const SQLRETURN r = SQLGetDiagRecW(handleType, handle, record, state, &nativeError, text,
-                                           SQLSMALLINT(std::size(text)), &length);
-        if (!SQL_SUCCEEDED(r))
-            break;
-        if (firstState.isEmpty())
-            firstState = QString::fromUtf16(reinterpret_cast<const char16_t *>(state), 5);
-        messages << QString::fromUtf16(reinterpret_cast<const char16_t *>(text),
-                                       std::min<qsizetype>(length, qsizetype(std::size(text)) - 1));
-    }
-    return DatabaseError(messages.isEmpty() ? QStringLiteral("Ошибка драйвера ODBC") : messages.join(u'\n'),
-                         firstState);
-}
-
-void check(SQLRETURN result, SQLHSTMT statement)
-{
-    if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA)
-        throw diagnostics(SQL_HANDLE_STMT, statement);
-}
 
 // Values bound for one run; they must stay where they are until the statement has run.
 struct Bound
@@ -124,7 +96,7 @@ void bindValue(SQLHSTMT statement, SQLUSMALLINT position, const QVariant &value,
     }
     if (isNull)
         indicator = SQL_NULL_DATA;
-    check(
+    checkStatement(
         SQLBindParameter(statement, position, SQL_PARAM_INPUT, cType, sqlType, size, 0, data, bufferLength, &indicator),
         statement);
 }
@@ -190,7 +162,7 @@ template <typename T>
 bool readFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, T &target)
 {
     SQLLEN indicator = 0;
-    check(SQLGetData(statement, column, cType, &target, sizeof(T), &indicator), statement);
+    checkStatement(SQLGetData(statement, column, cType, &target, sizeof(T), &indicator), statement);
     return indicator != SQL_NULL_DATA;
 }
 
@@ -203,7 +175,7 @@ QVariant readText(SQLHSTMT statement, SQLUSMALLINT column)
         const SQLRETURN r = SQLGetData(statement, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
         if (r == SQL_NO_DATA)
             break;
-        check(r, statement);
+        checkStatement(r, statement);
         if (indicator == SQL_NULL_DATA)
             return QVariant(QMetaType::fromType<QString>());
         const qsizetype room = qsizetype(std::size(buffer)) - 1;
@@ -230,7 +202,7 @@ OdbcStatement::OdbcStatement(void *connection)
     SQLHSTMT statement = SQL_NULL_HSTMT;
     const SQLRETURN r = SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(connection), &statement);
     if (!SQL_SUCCEEDED(r))
-        throw diagnostics(SQL_HANDLE_DBC, static_cast<SQLHDBC>(connection));
+        throw odbcError(SQL_HANDLE_DBC, static_cast<SQLHDBC>(connection));
     m_statement = statement;
 }
 
@@ -242,8 +214,7 @@ OdbcStatement::~OdbcStatement()
 void OdbcStatement::prepare(const QString &sql)
 {
     const auto statement = static_cast<SQLHSTMT>(m_statement);
-    std::u16string text(reinterpret_cast<const char16_t *>(sql.utf16()), size_t(sql.size()));
-    check(SQLPrepareW(statement, reinterpret_cast<SQLWCHAR *>(text.data()), SQLINTEGER(text.size())), statement);
+    prepareStatement(statement, sql);
     m_described = false;
 }
 
@@ -254,7 +225,7 @@ void OdbcStatement::execute(const QVector<QVariant> &values)
     Bound bound;
     for (int i = 0; i < values.size(); ++i)
         bindValue(statement, SQLUSMALLINT(i + 1), values.at(i), bound);
-    check(SQLExecute(statement), statement);
+    checkStatement(SQLExecute(statement), statement);
 }
 
 void OdbcStatement::describeColumns()
@@ -263,21 +234,11 @@ void OdbcStatement::describeColumns()
         return;
     const auto statement = static_cast<SQLHSTMT>(m_statement);
     SQLSMALLINT count = 0;
-    check(SQLNumResultCols(statement, &count), statement);
+    checkStatement(SQLNumResultCols(statement, &count), statement);
     m_columns.clear();
     for (SQLUSMALLINT i = 1; i <= count; ++i) {
-        SQLWCHAR name[256] = {};
-        SQLSMALLINT nameLength = 0;
-        SQLSMALLINT type = 0;
-        SQLULEN size = 0;
-        SQLSMALLINT digits = 0;
-        SQLSMALLINT nullable = 0;
-        check(SQLDescribeColW(statement, i, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size, &digits,
-                              &nullable),
-              statement);
-        m_columns.push_back(
-            {QString::fromUtf16(reinterpret_cast<const char16_t *>(name), std::min<qsizetype>(nameLength, 255)),
-             kindOf(type)});
+        const ColumnDescription description = describeColumn(statement, i);
+        m_columns.push_back({description.name, kindOf(description.type)});
     }
     m_described = true;
 }
@@ -302,7 +263,7 @@ QVector<QVector<QVariant>> OdbcStatement::fetchAll()
         const SQLRETURN r = SQLFetch(statement);
         if (r == SQL_NO_DATA)
             break;
-        check(r, statement);
+        checkStatement(r, statement);
         QVector<QVariant> row(m_columns.size());
         for (int i = 0; i < m_columns.size(); ++i) {
             const auto column = SQLUSMALLINT(i + 1);

@@ -1,0 +1,88 @@
+#include "data/OdbcCalls.h"
+
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/RowBlockReader.h"
+
+#include <QStringList>
+
+#include <sqlext.h>
+#include <string>
+
+DatabaseError odbcError(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    QStringList messages;
+    QString firstState;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER nativeError = 0;
+        SQLWCHAR text[2048] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN r = SQLGetDiagRecW(handleType, handle, record, state, &nativeError, text,
+                                           SQLSMALLINT(std::size(text)), &length);
+        if (!SQL_SUCCEEDED(r))
+            break;
+        if (firstState.isEmpty())
+            firstState = QString::fromUtf16(reinterpret_cast<const char16_t *>(state), 5);
+        messages << QString::fromUtf16(reinterpret_cast<const char16_t *>(text),
+                                       std::min<qsizetype>(length, qsizetype(std::size(text)) - 1));
+    }
+    return DatabaseError(messages.isEmpty() ? QStringLiteral("Ошибка драйвера ODBC") : messages.join(u'\n'),
+                         firstState);
+}
+
+void checkStatement(SQLRETURN result, SQLHSTMT statement)
+{
+    if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA)
+        throw odbcError(SQL_HANDLE_STMT, statement);
+}
+
+void prepareStatement(SQLHSTMT statement, const QString &sql)
+{
+    std::u16string text(reinterpret_cast<const char16_t *>(sql.utf16()), size_t(sql.size()));
+    checkStatement(SQLPrepareW(statement, reinterpret_cast<SQLWCHAR *>(text.data()), SQLINTEGER(text.size())),
+                   statement);
+}
+
+ColumnDescription describeColumn(SQLHSTMT statement, SQLUSMALLINT column)
+{
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT nameLength = 0;
+    ColumnDescription description;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    checkStatement(SQLDescribeColW(statement, column, name, SQLSMALLINT(std::size(name)), &nameLength,
+                                   &description.type, &description.size, &digits, &nullable),
+                   statement);
+    description.name = QString::fromUtf16(reinterpret_cast<const char16_t *>(name),
+                                          std::min<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
+    return description;
+}
+
+SQLHSTMT allocateStatement(Connection &connection)
+{
+    const auto dbc = static_cast<SQLHDBC>(connection.odbcHandle());
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &statement)))
+        throw odbcError(SQL_HANDLE_DBC, dbc);
+    return statement;
+}
+
+OdbcTypes odbcTypesOf(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::Integer:
+        return {SQL_C_SBIGINT, SQL_BIGINT};
+    case ValueKind::Real:
+        return {SQL_C_DOUBLE, SQL_DOUBLE};
+    case ValueKind::Exact:
+        return {SQL_C_CHAR, SQL_NUMERIC};
+    case ValueKind::Text:
+        return {SQL_C_WCHAR, SQL_WVARCHAR};
+    case ValueKind::Date:
+        return {SQL_C_TYPE_DATE, SQL_TYPE_DATE};
+    case ValueKind::Timestamp:
+        return {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP};
+    }
+    return {SQL_C_WCHAR, SQL_WVARCHAR};
+}

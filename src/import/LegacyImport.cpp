@@ -1,0 +1,329 @@
+#include "import/LegacyImport.h"
+
+#include "data/BlockInserter.h"
+#include "data/Connection.h"
+#include "data/OdbcStatement.h"
+#include "data/RowBlockReader.h"
+#include "data/Transaction.h"
+
+#include <QStringList>
+
+namespace {
+
+// Values one insert carries. The PostgreSQL driver loses its connection on statements of about
+// 7,500 values and more, so a block stays well below that.
+constexpr int ValuesPerStatement = 4000;
+
+// Table and column names come from the fixed list below; every value is bound.
+const char *const SameTableSql = "select to_regclass(?) = to_regclass(?)";
+const char *const CountSql = "select count(*) from %1";
+const char *const ReplacedCountSql = "select count(*) from %1 where id>0";
+// Rows with an id of 0 or less are the program's own and stay.
+const char *const ClearSql = "delete from %1 where id>0";
+const char *const SelectSql = "select %1 from %2%3";
+// The production records are read from the target's own connection through a cursor, so that
+// only one block at a time leaves the server.
+const char *const DeclareSql = "declare legacy_records no scroll cursor for %1";
+const char *const FetchSql = "fetch forward %1 from legacy_records";
+const char *const CloseSql = "close legacy_records";
+// Restarts each table's key generator after its highest key, or at 1 when it has none.
+const char *const RestartGeneratorsSql =
+    "do $$ declare t text; n bigint; begin foreach t in array array[%1] loop "
+    "execute format('select coalesce(max(id), 0) + 1 from %s where id > 0', t) into n; "
+    "execute format('alter sequence %s restart with %s', pg_get_serial_sequence(t, 'id'), n); "
+    "end loop; end $$";
+
+struct Field
+{
+    const char *name;
+    ValueKind kind;
+    // How the target takes the value, when not as it is.
+    const char *placeholder = "?";
+};
+
+}  // namespace
+
+struct LegacyStep
+{
+    const char *source;     // legacy table; step 7's is reached through the target connection
+    const char *target;     // the program's table
+    bool keepsKeys;         // false: the target generates the keys
+    bool throughTarget;     // the source is read on the target connection
+    QVector<Field> fields;  // the key first where the keys are kept
+};
+
+namespace {
+
+QVector<Field> hoursFields()
+{
+    QVector<Field> fields{{"id", ValueKind::Integer},
+                          {"w_id", ValueKind::Integer},
+                          {"month", ValueKind::Integer},
+                          {"year", ValueKind::Integer},
+                          {"smena", ValueKind::Integer}};
+    // The day columns may not be empty: a day without hours is 0.
+    static const QVector<QByteArray> days = [] {
+        QVector<QByteArray> names;
+        for (int day = 1; day <= 31; ++day)
+            names << QByteArray("d") + QByteArray::number(day);
+        return names;
+    }();
+    for (const QByteArray &day : days)
+        fields.push_back({day.constData(), ValueKind::Integer, "coalesce(?, 0)"});
+    return fields;
+}
+
+// The tables in the order they are copied, with the fields each carries.
+const QVector<LegacyStep> &steps()
+{
+    static const QVector<LegacyStep> all{
+        {"H_TABEL", "accounts_dep.h_tabel", true, false, hoursFields()},
+        {"IZDEL",
+         "accounts_dep.izdel",
+         true,
+         false,
+         {{"id", ValueKind::Integer},
+          {"marka", ValueKind::Text},
+          {"nom", ValueKind::Text},
+          {"massa", ValueKind::Real}}},
+        {"NOMENKL", "accounts_dep.nomenkl", false, false, {{"marka", ValueKind::Text}, {"nom", ValueKind::Text}}},
+        {"OPER",
+         "accounts_dep.oper",
+         true,
+         false,
+         {{"id", ValueKind::Integer},
+          {"vid", ValueKind::Integer},
+          {"naimen", ValueKind::Integer},
+          {"i_id", ValueKind::Integer},
+          {"cena", ValueKind::Exact}}},
+        {"VID_OPER", "accounts_dep.vid_oper", true, false, {{"id", ValueKind::Integer}, {"vid", ValueKind::Text}}},
+        {"WORKERS",
+         "accounts_dep.workers",
+         true,
+         false,
+         {{"id", ValueKind::Integer}, {"fio", ValueKind::Text}, {"addr", ValueKind::Text}}},
+        {"smena",
+         "accounts_dep.smena",
+         true,
+         true,
+         {{"id", ValueKind::Integer},
+          {"w_id", ValueKind::Integer},
+          {"i_id", ValueKind::Integer},
+          {"o_id", ValueKind::Integer},
+          {"kol_vo", ValueKind::Integer},
+          {"brak", ValueKind::Integer},
+          {"smena", ValueKind::Integer},
+          {"color", ValueKind::Integer},
+          {"cena", ValueKind::Real},
+          {"ok", ValueKind::Text},
+          {"data", ValueKind::Date},
+          {"time", ValueKind::Integer},
+          {"vvod", ValueKind::Timestamp}}},
+    };
+    return all;
+}
+
+// The first column of the first row of a statement.
+QVariant scalar(Connection &connection, const QString &sql, const QVector<QVariant> &values = {})
+{
+    OdbcStatement &statement = connection.prepared(sql);
+    statement.execute(values);
+    const auto rows = statement.fetchAll();
+    statement.closeResult();
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+}
+
+void execute(Connection &connection, const QString &sql)
+{
+    OdbcStatement &statement = connection.prepared(sql);
+    statement.execute({});
+    statement.closeResult();
+}
+
+// Runs a read of a step's source; its failure names the source table.
+template <typename Read>
+auto reading(const LegacyStep &step, Read read)
+{
+    try {
+        return read();
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(QStringLiteral("Таблица-источник %1: %2").arg(QLatin1String(step.source), error.text()));
+    }
+}
+
+QString rowName(const LegacyStep &step, const RowBlockReader &rows, int row, qint64 position)
+{
+    if (step.keepsKeys)
+        return QStringLiteral("запись с id %1").arg(rows.value(row, 0).toString());
+    return QStringLiteral("строка %1 источника").arg(position);
+}
+
+QString blockName(const LegacyStep &step, const RowBlockReader &rows, int count, qint64 done)
+{
+    if (step.keepsKeys)
+        return QStringLiteral("записи с id от %1 до %2")
+            .arg(rows.value(0, 0).toString(), rows.value(count - 1, 0).toString());
+    return QStringLiteral("строки с %1 по %2 источника").arg(done + 1).arg(done + count);
+}
+
+}  // namespace
+
+QString LegacyImport::legacyConnectionString(const QString &dsn, const QString &password)
+{
+    // Braces keep a ";" in the password from starting another attribute; ODBC allows no such
+    // character in a data source name. Qt's ODBC driver itself puts "DSN=" before a connection
+    // string that names neither driver nor server.
+    QString quoted = password;
+    quoted.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return QStringLiteral("%1;PWD={%2}").arg(dsn, quoted);
+}
+
+std::unique_ptr<Connection> LegacyImport::connectLegacy(const QString &connectionName, const QString &dsn,
+                                                        const QString &password)
+{
+    try {
+        return std::make_unique<Connection>(connectionName, legacyConnectionString(dsn, password));
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(QStringLiteral("Источник данных %1: %2").arg(dsn, error.text()));
+    }
+}
+
+LegacyImport::LegacyImport(Connection &legacy, Connection &target)
+    : m_legacy(legacy)
+    , m_target(target)
+{}
+
+void LegacyImport::refuseSelfCopy()
+{
+    for (const LegacyStep &step : steps()) {
+        if (!step.throughTarget)
+            continue;
+        // The clearing statement would empty the source before it is read.
+        const QVariant same = scalar(m_target, QString::fromLatin1(SameTableSql),
+                                     {QString::fromLatin1(step.source), QString::fromLatin1(step.target)});
+        if (same.isNull())
+            throw DatabaseError(QStringLiteral("Таблица-источник %1 не найдена").arg(QLatin1String(step.source)));
+        if (same.toBool())
+            throw DatabaseError(
+                QStringLiteral("Источник %1 — это сама таблица %2: импорт удалил бы его до чтения. Данные не изменены.")
+                    .arg(QLatin1String(step.source), QLatin1String(step.target)));
+    }
+}
+
+qint64 LegacyImport::sourceCount(const LegacyStep &step)
+{
+    Connection &source = step.throughTarget ? m_target : m_legacy;
+    return reading(step, [&] {
+        return scalar(source, QString::fromLatin1(CountSql).arg(QLatin1String(step.source))).toLongLong();
+    });
+}
+
+QVector<ImportTableCount> LegacyImport::counts()
+{
+    refuseSelfCopy();
+    QVector<ImportTableCount> result;
+    for (const LegacyStep &step : steps()) {
+        const QString target = QString::fromLatin1(step.target);
+        result.push_back({target, scalar(m_target, QString::fromLatin1(ReplacedCountSql).arg(target)).toLongLong(),
+                          sourceCount(step)});
+    }
+    return result;
+}
+
+QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progress)
+{
+    refuseSelfCopy();
+    QVector<ImportTableCount> result;
+    Transaction transaction(m_target);
+    for (const LegacyStep &step : steps()) {
+        const QString target = QString::fromLatin1(step.target);
+        const qint64 total = sourceCount(step);
+        if (!progress({target, 0, total}))
+            throw ImportCancelled();
+        ImportTableCount count{target, 0, 0};
+        OdbcStatement &clear = m_target.prepared(QString::fromLatin1(ClearSql).arg(target));
+        clear.execute({});
+        count.replaced = clear.rowsAffected();
+        clear.closeResult();
+        count.imported = copy(step, total, progress);
+        result.push_back(count);
+    }
+    // Keys written explicitly leave the generators behind; the next row the program saves must
+    // not take an imported key. Restarting a generator is undone with the transaction.
+    QStringList tables;
+    for (const LegacyStep &step : steps())
+        tables << QLatin1Char('\'') + QLatin1String(step.target) + QLatin1Char('\'');
+    execute(m_target, QString::fromLatin1(RestartGeneratorsSql).arg(tables.join(u',')));
+    transaction.commit();
+    return result;
+}
+
+QString LegacyImport::rowAtFault(const LegacyStep &step, BlockInserter &inserter, const RowBlockReader &rows, int count,
+                                 qint64 done, const DatabaseError &blockError)
+{
+    // The driver ends the whole transaction on a refused statement, so the block is tried again
+    // row by row in a transaction of its own, on the table as the import had emptied it, and
+    // rolled back: the first row refused is the one to name.
+    // When the probe itself fails (a lost connection), or each row goes in alone (the block
+    // clashed with itself or with an earlier one), the block is named instead.
+    int row = -1;
+    try {
+        m_target.rollback();
+        Transaction probe(m_target);
+        execute(m_target, QString::fromLatin1(ClearSql).arg(QLatin1String(step.target)));
+        for (row = 0; row < count; ++row)
+            inserter.insert(rows, row, 1);
+    } catch (const DatabaseError &error) {
+        if (row >= 0 && row < count)
+            return QStringLiteral("%1: %2").arg(rowName(step, rows, row, done + row + 1), error.text());
+    }
+    return QStringLiteral("%1: %2").arg(blockName(step, rows, count, done), blockError.text());
+}
+
+qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProgressCallback &progress)
+{
+    QVector<ValueKind> kinds;
+    QStringList columns;
+    QStringList placeholders;
+    for (const Field &field : step.fields) {
+        kinds << field.kind;
+        columns << QString::fromLatin1(field.name);
+        placeholders << QString::fromLatin1(field.placeholder);
+    }
+    const QString target = QString::fromLatin1(step.target);
+    const QString order = step.keepsKeys ? QStringLiteral(" order by id") : QString();
+    const QString select =
+        QString::fromLatin1(SelectSql).arg(columns.join(QStringLiteral(", ")), QLatin1String(step.source), order);
+    const int blockRows = std::max(1, ValuesPerStatement / int(kinds.size()));
+    const auto rows = reading(step, [&]() -> std::unique_ptr<RowBlockReader> {
+        if (!step.throughTarget)
+            return std::make_unique<RowBlockReader>(m_legacy, select, kinds, blockRows);
+        execute(m_target, QString::fromLatin1(DeclareSql).arg(select));
+        return std::make_unique<RowBlockReader>(m_target, QString::fromLatin1(FetchSql).arg(blockRows), kinds,
+                                                blockRows, true);
+    });
+    BlockInserter inserter(m_target, target, columns, placeholders);
+    const auto fetch = [&] { return reading(step, [&] { return rows->fetch(); }); };
+    qint64 done = 0;
+    for (int count = fetch(); count > 0; count = fetch()) {
+        try {
+            inserter.insert(*rows, 0, count);
+        } catch (const DatabaseError &error) {
+            throw DatabaseError(
+                QStringLiteral("%1, %2").arg(target, rowAtFault(step, inserter, *rows, count, done, error)));
+        }
+        done += count;
+        if (!progress({target, done, total}))
+            throw ImportCancelled();
+    }
+    if (step.throughTarget)
+        execute(m_target, QString::fromLatin1(CloseSql));
+    // Rows a driver failed to hand over must not pass for a complete copy.
+    if (done != total)
+        throw DatabaseError(QStringLiteral("%1: из %2 записей источника %3 прочитано %4")
+                                .arg(target)
+                                .arg(total)
+                                .arg(QLatin1String(step.source))
+                                .arg(done));
+    return done;
+}

@@ -1,0 +1,340 @@
+// The legacy import from a real ODBC source (SQLite through its ODBC driver) into PostgreSQL.
+#include "app/TimesheetWindow.h"
+#include "data/Connection.h"
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "import/LegacyImport.h"
+#include "support/DatabaseSession.h"
+#include "support/LegacySource.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+const QStringList Tables{"h_tabel", "izdel", "nomenkl", "oper", "vid_oper", "workers", "smena"};
+
+QVector<QVariant> hoursRow(int id, int worker, int shift, int month, int year, const QVector<QVariant> &days)
+{
+    QVector<QVariant> row{id, worker, shift, month, year};
+    for (int day = 0; day < 31; ++day)
+        row << days.value(day, 0);
+    return row;
+}
+
+QStringList hoursColumns()
+{
+    QStringList columns{"id", "w_id", "smena", "month", "year"};
+    for (int day = 1; day <= 31; ++day)
+        columns << QStringLiteral("d%1").arg(day);
+    return columns;
+}
+
+}  // namespace
+
+class ImportTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void copiesEveryTableWithItsKeysAndValues();
+    void secondRunGivesTheSameRows();
+    void generatorsContinueAfterTheImportedKeys();
+    void refusedValueLeavesEveryTableAsItWas_data();
+    void refusedValueLeavesEveryTableAsItWas();
+    void cancelLeavesEveryTableAsItWas();
+    void productionRecordsFromTheTargetTableItselfAreRefused();
+    void commandLineImports();
+    void hiddenMenuItemAsksFirstThenImports();
+
+private:
+    // A small legacy plant: two of everything, no workers, and `records` production records.
+    void fillLegacy(int records);
+    // Every row of the seven tables and their generators, as text, to compare before and after.
+    QStringList snapshot();
+    QVector<ImportTableCount> runImport(const ImportProgressCallback &progress = {});
+    QVariant value(const QString &sql) { return m_session->db.scalar(sql); }
+
+    std::unique_ptr<DatabaseSession> m_session;
+    std::unique_ptr<LegacySource> m_legacy;
+};
+
+void ImportTest::init()
+{
+    START_DATABASE_SESSION(m_session);
+    try {
+        m_legacy = std::make_unique<LegacySource>();
+    } catch (const DatabaseError &error) {
+        QFAIL(qPrintable(error.text()));
+    }
+    // The program's tables hold earlier rows: those with positive ids are replaced, the others stay.
+    TestDatabase &db = m_session->db;
+    for (const QString &table : Tables) {
+        db.exec(QStringLiteral("insert into accounts_dep.%1 (id) values (0), (-3), (7), (12000)").arg(table));
+    }
+    db.exec(QStringLiteral("update accounts_dep.izdel set marka = 'старое' where id = -3"));
+    db.exec(QStringLiteral("create table public.smena (id integer, w_id integer, i_id integer, o_id integer, "
+                           "kol_vo integer, brak smallint, data timestamp, smena smallint, cena double precision, "
+                           "color integer, time integer, ok varchar(255), vvod timestamp)"));
+}
+
+void ImportTest::cleanup()
+{
+    m_legacy.reset();
+    m_session.reset();
+}
+
+void ImportTest::fillLegacy(int records)
+{
+    m_legacy->add(QStringLiteral("H_TABEL"), hoursColumns(),
+                  {hoursRow(5, 101, 1, 3, 2024, {8, 0, 12}), hoursRow(9, 102, 3, 12, 2023, {QVariant(), 4})});
+    m_legacy->add(QStringLiteral("IZDEL"), {"ID", "MARKA", "nom", "massa"},
+                  {{3, QStringLiteral("КР-1"), QStringLiteral("Кронштейн «малый»; 'O'Brien'"), 1.25},
+                   {40, QStringLiteral("ВТ-2"), QVariant(), 0.1}});
+    m_legacy->add(
+        QStringLiteral("NOMENKL"), {"Nom", "marka"},
+        {{QStringLiteral("Кронштейн"), QStringLiteral("КР")}, {QStringLiteral("Втулка"), QStringLiteral("ВТ")}});
+    m_legacy->add(QStringLiteral("OPER"), {"ID", "VID", "NAIMEN", "CENA", "I_ID"},
+                  {{11, 2, 0, QStringLiteral("12345678901234.5678"), 3}, {15, 4, 1, QStringLiteral("0.1"), 40}});
+    m_legacy->add(QStringLiteral("VID_OPER"), {"ID", "VID"},
+                  {{2, QStringLiteral("Сборка")}, {4, QStringLiteral("Покраска")}});
+    // WORKERS stays empty. The production records have even keys from 2 up.
+    m_session->db.exec(QStringLiteral("insert into public.smena select s * 2, 101, 3, 11, 10, 1, '2024-03-05 00:00', "
+                                      "3, 1.2, 0, 8, 'no', '2024-03-05 13:45:10.250' from generate_series(1, :n) s"),
+                       {{QStringLiteral("n"), records}});
+}
+
+QStringList ImportTest::snapshot()
+{
+    QStringList parts;
+    for (const QString &table : Tables)
+        parts << value(QStringLiteral("select string_agg(t::text, '|' order by id) from accounts_dep.%1 t").arg(table))
+                     .toString();
+    // nomenkl's generator hands out its keys outside any transaction, as every generator does.
+    parts << value(QStringLiteral("select string_agg(sequencename || ':' || coalesce(last_value, 0), ',' "
+                                  "order by sequencename) from pg_sequences where schemaname = 'accounts_dep' "
+                                  "and sequencename <> 'nomenkl_id_seq'"))
+                 .toString();
+    return parts;
+}
+
+QVector<ImportTableCount> ImportTest::runImport(const ImportProgressCallback &progress)
+{
+    Connection legacy(QStringLiteral("legacy"),
+                      LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
+                                                           QLatin1String(LegacyImport::DefaultPassword)));
+    LegacyImport import(legacy, m_session->data.connection());
+    return import.run(progress ? progress : [](const ImportProgress &) { return true; });
+}
+
+void ImportTest::copiesEveryTableWithItsKeysAndValues()
+{
+    fillLegacy(2);
+    QVector<ImportProgress> last;
+    const QVector<ImportTableCount> counts = runImport([&](const ImportProgress &progress) {
+        if (last.isEmpty() || last.last().table != progress.table)
+            last << progress;
+        else
+            last.last() = progress;
+        return true;
+    });
+
+    // The keys each table holds afterwards: those of 0 or less survive, an empty legacy table
+    // leaves only them, and the generated keys of nomenkl are not compared.
+    const QStringList keys{"-3,0,5,9", "-3,0,3,40", "", "-3,0,11,15", "-3,0,2,4", "-3,0", "-3,0,2,4"};
+    QCOMPARE(counts.size(), Tables.size());
+    for (int i = 0; i < Tables.size(); ++i) {
+        const qint64 imported = Tables.at(i) == QLatin1String("workers") ? 0 : 2;
+        QCOMPARE(counts.at(i).table, QStringLiteral("accounts_dep.") + Tables.at(i));
+        QCOMPARE(counts.at(i).replaced, qint64(2));
+        QCOMPARE(counts.at(i).imported, imported);
+        QCOMPARE(last.at(i).table, counts.at(i).table);
+        QCOMPARE(last.at(i).done, imported);
+        QCOMPARE(last.at(i).total, imported);
+        if (!keys.at(i).isEmpty())
+            QCOMPARE(value(QStringLiteral("select string_agg(id::text, ',' order by id) from accounts_dep.%1")
+                               .arg(Tables.at(i)))
+                         .toString(),
+                     keys.at(i));
+    }
+    QCOMPARE(value("select marka from accounts_dep.izdel where id = -3").toString(), QStringLiteral("старое"));
+
+    // An empty day of the legacy hours is a day without hours.
+    QCOMPARE(value("select concat_ws(',', w_id, smena, month, year, d1, d2, d3, d31) from accounts_dep.h_tabel "
+                   "where id = 9")
+                 .toString(),
+             QStringLiteral("102,3,12,2023,0,4,0,0"));
+    QCOMPARE(value("select nom from accounts_dep.izdel where id = 3").toString(),
+             QStringLiteral("Кронштейн «малый»; 'O'Brien'"));
+    QVERIFY(value("select nom is null from accounts_dep.izdel where id = 40").toBool());
+    QCOMPARE(value("select massa from accounts_dep.izdel where id = 3").toDouble(), 1.25);
+    QCOMPARE(value("select string_agg(marka || '=' || nom, ',' order by marka) from accounts_dep.nomenkl where id > 0")
+                 .toString(),
+             QStringLiteral("ВТ=Втулка,КР=Кронштейн"));
+    // Every digit of an exact price arrives.
+    QCOMPARE(value("select cena::text from accounts_dep.oper where id = 11").toString(),
+             QStringLiteral("12345678901234.5678"));
+    QCOMPARE(value("select concat_ws(',', vid, naimen, i_id, cena, cena_new) from accounts_dep.oper where id = 15")
+                 .toString(),
+             QStringLiteral("4,1,40,0.1"));
+    QCOMPARE(value("select vid from accounts_dep.vid_oper where id = 4").toString(), QStringLiteral("Покраска"));
+    // Dates and timestamps keep their day, month and milliseconds whatever the regional settings.
+    QCOMPARE(value("select concat_ws(',', w_id, i_id, o_id, kol_vo, brak, data, smena, cena, color, time, ok, vvod) "
+                   "from accounts_dep.smena where id = 4")
+                 .toString(),
+             QStringLiteral("101,3,11,10,1,2024-03-05,3,1.2,0,8,no,2024-03-05 13:45:10.25"));
+}
+
+void ImportTest::secondRunGivesTheSameRows()
+{
+    fillLegacy(3);
+    const auto rows = [this] {
+        QStringList all;
+        for (const QString &table : Tables) {
+            const QString columns =
+                table == QLatin1String("nomenkl") ? QStringLiteral("marka, nom") : QStringLiteral("t");
+            all << value(QStringLiteral("select string_agg((%1)::text, '|' order by (%1)::text) from accounts_dep.%2 t")
+                             .arg(columns, table))
+                       .toString();
+        }
+        return all;
+    };
+    runImport();
+    const QStringList once = rows();
+    runImport();
+    QCOMPARE(rows(), once);
+}
+
+void ImportTest::generatorsContinueAfterTheImportedKeys()
+{
+    fillLegacy(3);
+    runImport();
+    // The next key continues after the highest imported one; a table left with only the
+    // surviving rows starts again at 1.
+    const QVector<int> highest{9, 40, 2, 15, 4, 0, 6};
+    for (int i = 0; i < Tables.size(); ++i) {
+        const int id =
+            value(QStringLiteral("insert into accounts_dep.%1 default values returning id").arg(Tables.at(i))).toInt();
+        QCOMPARE(id, highest.at(i) + 1);
+    }
+}
+
+void ImportTest::refusedValueLeavesEveryTableAsItWas_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("mark too long, in a later block of the last table")
+        << QStringLiteral("smena") << QStringLiteral("accounts_dep.smena, запись с id 2400")
+        << QStringLiteral("character varying(2)");
+    QTest::newRow("kind beyond a small integer, in an earlier table")
+        << QStringLiteral("OPER") << QStringLiteral("accounts_dep.oper, запись с id 16")
+        << QStringLiteral("out of range for type smallint");
+}
+
+void ImportTest::refusedValueLeavesEveryTableAsItWas()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    fillLegacy(1500);
+    if (table == QLatin1String("OPER"))
+        m_legacy->add(table, {"ID", "VID", "NAIMEN", "CENA", "I_ID"}, {{16, 2, 70000, QStringLiteral("1"), 3}});
+    else
+        m_session->db.exec(QStringLiteral("update public.smena set ok = 'нет' where id = 2400"));
+    const QStringList before = snapshot();
+    try {
+        runImport();
+        QFAIL("the import went through");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.text().contains(where), qPrintable(error.text()));
+        QVERIFY2(error.text().contains(reason), qPrintable(error.text()));
+    }
+    QCOMPARE(snapshot(), before);
+}
+
+void ImportTest::cancelLeavesEveryTableAsItWas()
+{
+    fillLegacy(2500);
+    const QStringList before = snapshot();
+    qint64 seen = 0;
+    QVERIFY_THROWS_EXCEPTION(ImportCancelled, runImport([&](const ImportProgress &progress) {
+                                 seen = progress.done;
+                                 return progress.table != QLatin1String("accounts_dep.smena") || progress.done < 1000;
+                             }));
+    QVERIFY(seen >= 1000 && seen < 2500);
+    QCOMPARE(snapshot(), before);
+}
+
+void ImportTest::productionRecordsFromTheTargetTableItselfAreRefused()
+{
+    fillLegacy(2);
+    const QStringList before = snapshot();
+    // A search path that finds the program's schema first makes "smena" the target table.
+    m_session->db.exec(QStringLiteral("set search_path to accounts_dep, public"));
+    try {
+        runImport();
+        QFAIL("the import went through");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.text().contains(QLatin1String("accounts_dep.smena")), qPrintable(error.text()));
+    }
+    QCOMPARE(snapshot(), before);
+}
+
+void ImportTest::commandLineImports()
+{
+    fillLegacy(2);
+    const auto cli = [this](const QStringList &options, QString *errors = nullptr) {
+        QProcess process;
+        process.start(QStringLiteral(PIECEWORK_CLI),
+                      QStringList{"import", "--database", m_session->db.name(), "--server", TestDatabase::server()} +
+                          options);
+        process.waitForFinished(60000);
+        if (errors)
+            *errors = QString::fromUtf8(process.readAllStandardError());
+        return process.exitCode();
+    };
+    QString errors;
+    QCOMPARE(cli({}, &errors), 0);
+    QVERIFY2(errors.contains(QStringLiteral("accounts_dep.smena: 2 из 2 записей")), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("accounts_dep.workers: загружено 0, удалено 2")), qPrintable(errors));
+    QCOMPARE(value("select count(*) from accounts_dep.smena where id > 0").toInt(), 2);
+
+    QCOMPARE(cli({"--legacy-dsn"}), 2);
+    QCOMPARE(cli({"--legacy-dsn", "Tabel;Database=/tmp/other"}), 2);
+    QCOMPARE(cli({"--legacy-dsn", "Nowhere"}, &errors), 1);
+    QVERIFY2(errors.contains(QStringLiteral("Nowhere")), qPrintable(errors));
+}
+
+void ImportTest::hiddenMenuItemAsksFirstThenImports()
+{
+    fillLegacy(2);
+    TimesheetWindow main(m_session->data, m_session->services);
+    auto *item = main.findChild<QAction *>(QStringLiteral("N12"));
+    QVERIFY(item);
+    QVERIFY(!item->isVisible());
+    RecordingMessages &messages = m_session->messages;
+    const QStringList before = snapshot();
+
+    messages.answers = {false};
+    item->trigger();
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().kind, QStringLiteral("question"));
+    QVERIFY2(messages.shown.first().text.contains(QStringLiteral("accounts_dep.smena: удаляется 2, загружается 2")),
+             qPrintable(messages.shown.first().text));
+
+    messages.answers = {true};
+    item->trigger();
+    QCOMPARE(messages.shown.size(), 3);
+    QCOMPARE(messages.shown.last().kind, QStringLiteral("information"));
+    QVERIFY2(messages.shown.last().text.contains(QStringLiteral("accounts_dep.smena: загружено 2")),
+             qPrintable(messages.shown.last().text));
+    QCOMPARE(value("select count(*) from accounts_dep.smena where id > 0").toInt(), 2);
+}
+
+QTEST_MAIN(ImportTest)
+#include "test_import.moc"
