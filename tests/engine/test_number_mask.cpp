@@ -36,6 +36,12 @@ private slots:
         QTest::newRow("optional decimals all trimmed") << "#0.##" << 2.0 << "2";
         QTest::newRow("leading zeros") << "000" << 7.0 << "007";
         QTest::newRow("large value, no exponent") << "#0.00" << 1e15 << "1000000000000000.00";
+        // One worker's money summed in two groupings: the binary noise falls on either side of
+        // the half cent, and both must print the same figure.
+        QTest::newRow("noise above the half cent") << "#0.00" << 29269.745000000003 << "29269.75";
+        QTest::newRow("noise below the half cent") << "#0.00" << 29269.74499999999 << "29269.75";
+        QTest::newRow("noise below, three decimals") << "#0.000" << 1.2344999999999997 << "1.235";
+        QTest::newRow("ten digits before the point") << "#0.00" << 9876543210.125 << "9876543210.13";
     }
 
     void formatsWithMask()

@@ -8,11 +8,14 @@ namespace report {
 
 namespace {
 
-// The digits of |value| as the shortest text that reads back as the same
-// double, in fixed notation.
-QString exactDigits(double value)
+// The digits of |value| cut to 15 significant digits, in fixed notation. Sums of
+// prices carry binary noise in their last bits (29269.745000000003 in one grouping,
+// 29269.74499999999 in another); rounding the raw digits would print the same money
+// a cent apart in two reports.
+QString significantDigits(double value)
 {
-    return QString::number(std::abs(value), 'f', QLocale::FloatingPointShortest);
+    const double cut = QString::number(std::abs(value), 'g', 15).toDouble();
+    return QString::number(cut, 'f', QLocale::FloatingPointShortest);
 }
 
 // Adds one unit in the last place of a string of decimal digits.
@@ -50,7 +53,7 @@ std::optional<NumberMask> NumberMask::parse(const QString &mask)
 
 QString NumberMask::format(double value) const
 {
-    const QString digits = exactDigits(value);
+    const QString digits = significantDigits(value);
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
     QString integerDigits = point < 0 ? digits : digits.left(point);
     QString decimals = point < 0 ? QString() : digits.mid(point + 1);

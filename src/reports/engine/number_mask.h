@@ -15,8 +15,8 @@ public:
     // nullopt when the text is not a picture made of '#', '0' and one '.'.
     static std::optional<NumberMask> parse(const QString &mask);
 
-    // Rounded half away from zero on the decimal digits the value shows,
-    // so 2.675 gives "2.68" although the double lies just below it.
+    // Rounded half away from zero on the value's first 15 significant
+    // digits, so 2.675 gives "2.68" although the double lies just below it.
     QString format(double value) const;
 
 private:
