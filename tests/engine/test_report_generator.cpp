@@ -1,6 +1,7 @@
 #include "engine/report_fixtures.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_generator.h"
+#include "reports/engine/text_fit.h"
 
 #include <QTest>
 
@@ -228,6 +229,81 @@ private slots:
         QCOMPARE(lines(report, 1).last(), QString("2"));
     }
 
+    // A group running onto a new page opens it with its caption marked as continued; where the
+    // group starts, the caption prints bare.
+    void repeatedGroupHeaderIsMarkedAsContinued()
+    {
+        ReportLayout layout;
+        layout
+            .add(Band::groupHeader("g", "nom", 10)
+                     .keepingWithDetail()
+                     .repeatingOnEachPage()
+                     .add(Item::field("nom", {0, 0, 100, 10}).continuedWith(" (продолжение)")))
+            .add(Band::detail(10).add(Item::field("n", {0, 0, 20, 10})));
+        QVector<QVector<QVariant>> rows;
+        for (int n = 1; n <= 30; ++n)
+            rows.append({"Первая", n});
+        rows.append({"Вторая", 31});
+        const RenderedReport report = generateReport(layout, ReportData({"nom", "n"}, rows));
+        QCOMPARE(report.pages.size(), 2);
+        QCOMPARE(lines(report, 0).first(), QString("Первая"));
+        QCOMPARE(lines(report, 1).first(), QString("Первая (продолжение)"));
+        QVERIFY(lines(report, 1).contains("Вторая"));
+        QVERIFY(!lines(report).contains("Вторая (продолжение)"));
+    }
+
+    // Figures shrink and keep every digit; texts are cut with "…", a continuation mark kept
+    // whole; whatever fits stays as it is. Nothing reaches past its box.
+    void textsStayInsideTheirBoxes_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("continued");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("shrunk");
+        const QString longType = QString("Покраска порошковая по грунту с отверждением в печи").left(49);
+        QTest::newRow("fits") << QVariant("Сборка") << "" << 22.0 << false << "Сборка"
+                              << "Сборка" << false;
+        QTest::newRow("long text cut") << QVariant(longType) << "" << 22.0 << false << "Покр"
+                                       << "…" << false;
+        QTest::newRow("cut before the mark") << QVariant(longType) << "" << 60.0 << true << "Покраска"
+                                             << "… (продолжение)" << false;
+        QTest::newRow("ten-digit money") << QVariant(9876543210.125) << "#0.00" << 22.0 << false << "9876543210.13"
+                                         << "9876543210.13" << true;
+        QTest::newRow("long quantity") << QVariant(139201219271.0) << "" << 22.0 << false << "139201219271"
+                                       << "139201219271" << true;
+    }
+
+    void textsStayInsideTheirBoxes()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, mask);
+        QFETCH(double, width);
+        QFETCH(bool, continued);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, shrunk);
+        ReportLayout layout;
+        Item item = Item::field("v", {20, 0, width, 5}).aligned(Qt::AlignHCenter).withFont({"Arial", 11, true});
+        if (!mask.isEmpty())
+            item.masked(mask);
+        layout.add(Band::groupHeader("g", "n", 5)
+                       .repeatingOnEachPage()
+                       .add(item.continuedWith(" (продолжение)"))
+                       .add(Item::label("сосед", {20 + width, 0, 20, 5})));
+        layout.add(Band::detail(250).add(Item::field("n", {0, 0, 20, 5})));
+        const RenderedReport report =
+            generateReport(layout, ReportData({"v", "n"}, {{value, 1}, {value, 1}, {value, 1}}));
+        const PageElement &shown = report.pages.at(continued ? 1 : 0).elements.first();
+        QVERIFY2(shown.text.startsWith(start) && shown.text.endsWith(end), qPrintable(shown.text));
+        QCOMPARE(shown.font.pointSize < 11, shrunk);
+        QVERIFY2(textWidthMm(shown.font, shown.text) <= shown.rectMm.width() - 2 * textPaddingMm,
+                 qPrintable(shown.text));
+        QCOMPARE(shown.rectMm, QRectF(30, 10, width, 5));
+    }
+
     void bandTallerThanPageStillPrintsAndReportEnds()
     {
         ReportLayout layout;
@@ -274,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReportGeneratorTest)
+QTEST_MAIN(ReportGeneratorTest)
 #include "test_report_generator.moc"

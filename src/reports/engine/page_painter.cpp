@@ -1,6 +1,7 @@
 #include "reports/engine/page_painter.h"
 
 #include "reports/engine/font_mapping.h"
+#include "reports/engine/text_fit.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -15,9 +16,6 @@
 namespace report {
 
 namespace {
-
-// Keeps text off the frame lines of its own box.
-constexpr double textPaddingMm = 0.4;
 
 QPen framePen(const Frame &frame, double pixelsPerMm)
 {

@@ -3,6 +3,7 @@
 #include "reports/engine/expression.h"
 #include "reports/engine/number_mask.h"
 #include "reports/engine/report_error.h"
+#include "reports/engine/text_fit.h"
 
 #include <QDate>
 
@@ -67,13 +68,20 @@ CompiledBand compileBand(const Band &band, const ReportData &data)
     return compiled;
 }
 
-QString formatted(const Value &value, const std::optional<NumberMask> &mask)
+// An item's printed text and how it gives way in a box too narrow for it.
+struct ItemText
 {
-    if (mask) {
-        if (const std::optional<double> number = value.numeric())
-            return mask->format(*number);
-    }
-    return value.toText();
+    QString text;
+    TextFit fit = TextFit::Shrink;
+};
+
+// Figures shrink, never losing a digit; other values are cut with "…".
+ItemText formatted(const Value &value, const std::optional<NumberMask> &mask)
+{
+    const std::optional<double> number = value.numeric();
+    if (mask && number)
+        return {mask->format(*number), TextFit::Shrink};
+    return {value.toText(), number ? TextFit::Shrink : TextFit::Elide};
 }
 
 class Generator
@@ -281,7 +289,7 @@ private:
         }
         for (int k = 0; k < m_openGroups; ++k) {
             if (m_groups[k].header.band->repeatOnEachPage)
-                emitBand(m_groups[k].header);
+                emitBand(m_groups[k].header, true);
         }
         m_contentTop = m_y;
     }
@@ -310,7 +318,8 @@ private:
         emitBand(band);
     }
 
-    void emitBand(CompiledBand &compiled)
+    // `continuation`: a group header printed again on a page its group runs onto.
+    void emitBand(CompiledBand &compiled, bool continuation = false)
     {
         const Band &band = *compiled.band;
         Page &page = m_result.pages.last();
@@ -325,8 +334,10 @@ private:
             const Item &item = *compiledItem.item;
             PageElement element;
             element.rectMm = item.rectMm.translated(m_left, m_y);
-            element.text = itemText(compiledItem, int(page.elements.size()));
             element.font = item.font;
+            ItemText text = itemText(compiledItem, int(page.elements.size()));
+            element.text = std::move(text.text);
+            fitText(element, text.fit, continuation ? item.continuationSuffix : QString());
             element.alignment = item.alignment;
             element.textColor = item.textColor;
             element.background = item.background;
@@ -338,18 +349,18 @@ private:
         m_y += band.heightMm;
     }
 
-    QString itemText(const CompiledItem &compiled, int elementIndex)
+    ItemText itemText(const CompiledItem &compiled, int elementIndex)
     {
         const Item &item = *compiled.item;
         switch (item.kind) {
         case Item::Kind::Label:
-            return item.text;
+            return {item.text, TextFit::Shrink};
         case Item::Kind::Field:
             return formatted(Value::fromVariant(m_data.value(m_row, compiled.field)), compiled.mask);
         case Item::Kind::Expression:
             return formatted(compiled.expression->evaluate(context()), compiled.mask);
         case Item::Kind::SystemData:
-            return systemText(item, elementIndex);
+            return {systemText(item, elementIndex), TextFit::Shrink};
         }
         return {};
     }
@@ -373,8 +384,11 @@ private:
     void fillPageCounts()
     {
         const QString count = QString::number(m_result.pages.size());
-        for (const auto &[page, element] : m_pendingPageCounts)
-            m_result.pages[page].elements[element].text += count;
+        for (const auto &[page, index] : m_pendingPageCounts) {
+            PageElement &element = m_result.pages[page].elements[index];
+            element.text += count;
+            fitText(element, TextFit::Shrink);
+        }
     }
 
     const ReportLayout &m_layout;

@@ -11,7 +11,8 @@ namespace report {
 // groups inside it print (innermost first), then their headers (outermost
 // first); then the detail bands, after which the row is added to every
 // aggregate. Page breaks fall between bands. Even without rows there is one
-// page with the title, the column headers and the summary.
+// page with the title, the column headers and the summary. Each text is fitted to its
+// item's box (see fitText), so the fonts are measured: a QGuiApplication must exist.
 //
 // Throws ReportError (or its ExpressionError) when the layout does not fit
 // the data: a bad expression, an unknown field, a bad mask, a footer whose

@@ -91,4 +91,10 @@ Item &Item::resettingAfterPrint(bool reset)
     return *this;
 }
 
+Item &Item::continuedWith(const QString &suffix)
+{
+    continuationSuffix = suffix;
+    return *this;
+}
+
 }  // namespace report

@@ -33,6 +33,9 @@ struct Item
     // Zero the item's aggregates once it is printed, so a footer shows
     // its group's subtotal; otherwise they run through the whole report.
     bool resetAfterPrint = false;
+    // Appended when the band prints again at the top of a continuation page,
+    // e.g. " (продолжение)" after a group's name.
+    QString continuationSuffix;
 
     static Item label(const QString &text, const QRectF &rectMm);
     static Item field(const QString &fieldName, const QRectF &rectMm);
@@ -48,6 +51,7 @@ struct Item
     Item &framed(const Frame &itemFrame);
     Item &masked(const QString &numericMask);
     Item &resettingAfterPrint(bool reset = true);
+    Item &continuedWith(const QString &suffix);
 };
 
 }  // namespace report

@@ -1,0 +1,58 @@
+#include "reports/engine/text_fit.h"
+
+#include "reports/engine/font_face.h"
+
+namespace report {
+
+namespace {
+
+const QChar ellipsis(0x2026);
+
+// Shrinks the font just enough for `width` to come down to `available`.
+void shrink(PageElement &element, double width, double available)
+{
+    if (width > 0 && available > 0)
+        element.font.pointSize *= available / width * 0.999;
+}
+
+}  // namespace
+
+double textWidthMm(const ReportFont &font, const QString &text)
+{
+    return FontFace::of(font).widthMm(text, font.pointSize);
+}
+
+void fitText(PageElement &element, TextFit fit, const QString &suffix)
+{
+    const double available = element.rectMm.width() - 2 * textPaddingMm;
+    const FontFace &face = FontFace::of(element.font);
+    const double width = face.widthMm(element.text + suffix, element.font.pointSize);
+    if (width <= available) {
+        element.text += suffix;
+        return;
+    }
+    if (fit == TextFit::Shrink) {
+        element.text += suffix;
+        shrink(element, width, available);
+        return;
+    }
+    const QString tail = ellipsis + suffix;
+    double used = face.widthMm(tail, element.font.pointSize);
+    qsizetype kept = 0;
+    while (kept < element.text.size()) {
+        const double next = used + face.widthMm(element.text.mid(kept, 1), element.font.pointSize);
+        if (next > available)
+            break;
+        used = next;
+        ++kept;
+    }
+    QString head = element.text.left(kept);
+    while (head.endsWith(u' '))
+        head.chop(1);
+    element.text = head + tail;
+    // Even the ellipsis and the suffix alone may be too wide for a very narrow box.
+    if (used > available)
+        shrink(element, used, available);
+}
+
+}  // namespace report

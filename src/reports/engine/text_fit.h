@@ -1,0 +1,23 @@
+#pragma once
+
+#include "reports/engine/rendered_report.h"
+
+#include <QString>
+
+namespace report {
+
+// Text keeps this far from the sides of its box, clear of the box's frame lines.
+inline constexpr double textPaddingMm = 0.4;
+
+// The width one line of text takes in the font, in millimetres.
+double textWidthMm(const ReportFont &font, const QString &text);
+
+// What gives way when a text is wider than its box: the font's size (figures, which must be
+// read whole) or the end of the text, cut with "…".
+enum class TextFit { Shrink, Elide };
+
+// Makes the element's text fit its box between the paddings. `suffix` is appended and kept
+// whole when the text before it is cut.
+void fitText(PageElement &element, TextFit fit, const QString &suffix = {});
+
+}  // namespace report
