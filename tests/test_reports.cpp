@@ -4,13 +4,20 @@
 #include "reports/ReportLauncher.h"
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"
+#include "reports/engine/report_data.h"
+#include "reports/engine/report_generator.h"
+#include "reports/engine/text_fit.h"
 #include "support/DatabaseSession.h"
 #include "support/Fixture.h"
 #include "ui/RadioGroup.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <csignal>
@@ -85,6 +92,12 @@ private slots:
     void launcherPreviewsChosenKindAndPeriod();
     void erpCardsNeitherBreakNorDoubleTheLists_data();
     void erpCardsNeitherBreakNorDoubleTheLists();
+    void namesakesStaySeparateWorkers();
+    void nullKindBelongsToNeitherChoice_data();
+    void nullKindBelongsToNeitherChoice();
+    void plantScaleReportsKeepTextsInTheirBoxes_data();
+    void plantScaleReportsKeepTextsInTheirBoxes();
+    void launcherLook();
     void goldenLayouts_data();
     void goldenLayouts();
     void headlessPdf();
@@ -274,6 +287,166 @@ void ReportsTest::erpCardsNeitherBreakNorDoubleTheLists()
     openHoursSheet(*hours, 3, 2024);
     QCOMPARE(hours->recordCount(), 1);
     QCOMPARE(hours->value(0, QStringLiteral("sd1")).toInt(), 10);
+}
+
+// Two workers of one short name are two groups, each with its own money, in the worker reports
+// and two lines of the hours sheet.
+void ReportsTest::namesakesStaySeparateWorkers()
+{
+    Fixture &plant = m_session->plant;
+    plant.person(QStringLiteral("102"), QStringLiteral("Антонов А.А."));
+    const int frames = plant.product(QStringLiteral("РМ-1"), QStringLiteral("Рамы"), 1.0);
+    const int welding = plant.operation(frames, plant.operationType(QStringLiteral("Сварка")), 0, {1.5});
+    plant.record(102, frames, welding, From.addDays(2), 1, QStringLiteral("ok"), 10, 0, 1.5);
+    m_session->db.exec(QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d1) values "
+                                      "(102, 1, 3, 2024, 7)"));
+    const QString name = QStringLiteral("Антонов А.А.");
+    for (const PeriodReport report : {PeriodReport::Workers, PeriodReport::WorkersDetail}) {
+        const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("t_Report"));
+        const QStringList texts = pageTexts(generatePeriodReport(*query, report, From, To, ProductKind::All));
+        QCOMPARE(texts.count(name), 2);
+        QVERIFY(texts.contains(QStringLiteral("32.50")));
+        QVERIFY(texts.contains(QStringLiteral("15.00")));
+        QVERIFY(texts.contains(QStringLiteral("47.50")));
+    }
+    const std::unique_ptr<Dataset> hours = m_session->data.newQuery(QStringLiteral("H_Tabel"));
+    openHoursSheet(*hours, 3, 2024);
+    QCOMPARE(hours->recordCount(), 2);
+    QCOMPARE(hours->value(0, QStringLiteral("sd1")).toInt() + hours->value(1, QStringLiteral("sd1")).toInt(), 17);
+}
+
+void ReportsTest::nullKindBelongsToNeitherChoice_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("addedRows");
+    for (const PeriodReport report :
+         {PeriodReport::Workers, PeriodReport::Products, PeriodReport::WorkersDetail, PeriodReport::ProductsDetail}) {
+        QTest::addRow("report %d, all", int(report)) << int(report) << int(ProductKind::All) << 1;
+        QTest::addRow("report %d, finished", int(report)) << int(report) << int(ProductKind::Finished) << 0;
+        QTest::addRow("report %d, blanks", int(report)) << int(report) << int(ProductKind::Blanks) << 0;
+    }
+}
+
+// A record whose operation has no kind prints as blanks, like kind 2, and is kept by neither
+// kind choice.
+void ReportsTest::nullKindBelongsToNeitherChoice()
+{
+    QFETCH(int, report);
+    QFETCH(int, kind);
+    QFETCH(int, addedRows);
+    const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("t_Report"));
+    const auto blanksPrinted = [&] {
+        return pageTexts(generatePeriodReport(*query, PeriodReport(report), From, To, ProductKind(kind)))
+            .count(QStringLiteral("Заготовки"));
+    };
+    const int blanksBefore = blanksPrinted();
+    const int rowsBefore = query->recordCount();
+    Fixture &plant = m_session->plant;
+    const int grinding = plant.product(QStringLiteral("ШЛ-1"), QStringLiteral("Шлифовка"), 1.0);
+    const int noKind = plant.operation(grinding, plant.operationType(QStringLiteral("Шлифовка")), 0, {3.0});
+    m_session->db.exec(QStringLiteral("update accounts_dep.oper set naimen = null where id = :id"), {{"id", noKind}});
+    plant.record(101, grinding, noKind, From.addDays(3), 1, QStringLiteral("ok"), 2, 0, 3.0);
+    QCOMPARE(blanksPrinted() - blanksBefore, addedRows);
+    QCOMPARE(query->recordCount() - rowsBefore, addedRows);
+}
+
+void ReportsTest::plantScaleReportsKeepTextsInTheirBoxes_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::newRow("workers") << int(PeriodReport::Workers);
+    QTest::newRow("products") << int(PeriodReport::Products);
+    QTest::newRow("workers detail") << int(PeriodReport::WorkersDetail);
+    QTest::newRow("products detail") << int(PeriodReport::ProductsDetail);
+}
+
+// A year of a large plant with the longest texts the columns hold: every text stays inside its
+// own box and no box lies over another; each group header keeps its first line beside it, and a
+// group that runs onto a new page opens it with its caption marked as continued.
+void ReportsTest::plantScaleReportsKeepTextsInTheirBoxes()
+{
+    QFETCH(int, report);
+    const QString longType = QStringLiteral("Покраска порошковая по грунту с отверждением в печи").left(49);
+    const QString longMarka = QStringLiteral("КШ-1200х800х400-IP66-RAL7035-с монтажной панелью").left(50);
+    const QString longGroup = QStringLiteral("Шкафы распределительные навесные и напольные со степенью защиты IP66 "
+                                             "для наружной установки");
+    const QStringList workers{QStringLiteral("Константинопольский-Щедрин Александр Владимирович"),
+                              QStringLiteral("Антонов А.А.")};
+    QSet<QString> captions;
+    QVector<QVector<QVariant>> rows;
+    for (int worker = 0; worker < workers.size(); ++worker) {
+        for (int group = 0; group < 3; ++group) {
+            const QString nom = longGroup + QString::number(group);
+            captions << workers.at(worker) << nom;
+            for (int line = 0; line < 30; ++line)
+                rows.append({101 + worker, workers.at(worker), nom, line % 3 == 2 ? 2 : line % 2, longType, 7035,
+                             9999999.0, 99999999.99, longMarka, 999999, 9999999.99});
+        }
+    }
+    if (PeriodReport(report) == PeriodReport::Products || PeriodReport(report) == PeriodReport::ProductsDetail)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto &a, const auto &b) { return a[2].toString() < b[2].toString(); });
+    report::ReportLayout layout = periodReportLayout(PeriodReport(report));
+    layout.setLabelText(QStringLiteral("QRLabel1"), periodReportTitle(PeriodReport(report), From, To));
+    const report::RenderedReport pages = report::generateReport(
+        layout, report::ReportData(
+                    {"w_id", "fio", "nom", "naimen", "vid", "color", "kolvo", "summa", "marka", "brk", "mass"}, rows));
+    QVERIFY(pages.pages.size() > 2);
+    // A caption as printed: whole, cut with "…", or marked as continued.
+    const auto isCaption = [&captions](const QString &text) {
+        return std::any_of(captions.cbegin(), captions.cend(),
+                           [&text](const QString &caption) { return text.startsWith(caption.left(12)); });
+    };
+    int continued = 0;
+    for (int p = 0; p < pages.pages.size(); ++p) {
+        QVector<const report::PageElement *> texts;
+        for (const report::PageElement &element : pages.pages.at(p).elements) {
+            if (!element.text.isEmpty())
+                texts.append(&element);
+        }
+        for (int i = 0; i < texts.size(); ++i) {
+            const report::PageElement &a = *texts.at(i);
+            QVERIFY2(report::textWidthMm(a.font, a.text) <= a.rectMm.width() - 2 * report::textPaddingMm + 1e-6,
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(a.text)));
+            for (int j = i + 1; j < texts.size(); ++j) {
+                const QRectF overlap = a.rectMm.intersected(texts.at(j)->rectMm);
+                QVERIFY2(overlap.width() < 1e-6 || overlap.height() < 1e-6,
+                         qPrintable(QStringLiteral("page %1: %2 over %3").arg(p + 1).arg(a.text, texts.at(j)->text)));
+            }
+        }
+        if (p > 0) {
+            const QString first = texts.first()->text;
+            QVERIFY2(isCaption(first), qPrintable(first));
+            continued += first.endsWith(QStringLiteral(" (продолжение)"));
+        }
+        // The text before the page number is a line or a total, never a caption left alone.
+        if (p + 1 < pages.pages.size()) {
+            const QString beforeFoot = texts.at(texts.size() - 2)->text;
+            QVERIFY2(!isCaption(beforeFoot), qPrintable(beforeFoot));
+        }
+    }
+    QVERIFY(continued > 0);
+}
+
+// The kind items, the date labels and the dates are regular under their bold captions, and the
+// spreadsheet button stands above "Выход".
+void ReportsTest::launcherLook()
+{
+    ReportLauncher launcher(m_session->data, m_session->services);
+    QVERIFY(launcher.findChild<QWidget *>(QStringLiteral("RadioGroup1"))->font().bold());
+    QVERIFY(launcher.findChild<QWidget *>(QStringLiteral("GroupBox1"))->font().bold());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!launcher.kindChoice()->item(i)->font().bold());
+    QVERIFY(!launcher.startPicker()->font().bold());
+    QVERIFY(!launcher.endPicker()->font().bold());
+    const QList<QLabel *> labels = launcher.findChild<QWidget *>(QStringLiteral("GroupBox1"))->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 2);
+    for (const QLabel *label : labels)
+        QVERIFY2(!label->font().bold(), qPrintable(label->text()));
+    auto *buttons = qobject_cast<QVBoxLayout *>(launcher.layout());
+    QVERIFY(buttons);
+    QVERIFY(buttons->indexOf(launcher.findChild<QPushButton *>(QStringLiteral("Button6"))) <
+            buttons->indexOf(launcher.findChild<QPushButton *>(QStringLiteral("Button5"))));
 }
 
 void ReportsTest::goldenLayouts_data()

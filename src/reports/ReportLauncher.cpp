@@ -38,6 +38,10 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
 
     QFont bold = font();
     bold.setBold(true);
+    // Set as well as read: a font taken unchanged from font() sets nothing, and the items would
+    // inherit the bold caption font of their box.
+    QFont regular = font();
+    regular.setBold(false);
 
     m_kind =
         new RadioGroup(QStringLiteral("Вид продукции"),
@@ -45,17 +49,17 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
     m_kind->setObjectName(QStringLiteral("RadioGroup1"));
     m_kind->setFont(bold);
     for (int i = 0; i < 3; ++i)
-        m_kind->item(i)->setFont(font());
+        m_kind->item(i)->setFont(regular);
     m_kind->setItemIndex(0);
 
     auto *period = new QGroupBox(QStringLiteral("Период отбора"), this);
     period->setObjectName(QStringLiteral("GroupBox1"));
     period->setFont(bold);
-    const auto addPicker = [this, period](const char *name, const QString &caption, QFormLayout *form) {
+    const auto addPicker = [period, regular](const char *name, const QString &caption, QFormLayout *form) {
         QDateEdit *picker = newDatePicker(name, period);
-        picker->setFont(font());
+        picker->setFont(regular);
         auto *label = new QLabel(caption, period);
-        label->setFont(font());
+        label->setFont(regular);
         label->setBuddy(picker);
         form->addRow(label, picker);
         return picker;
@@ -74,17 +78,17 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
     QPushButton *productsDetail =
         addReportButton("Button3", QStringLiteral("Детальный отчет по продукции"), PeriodReport::ProductsDetail);
 
-    auto *quit = new QPushButton(QStringLiteral("Выход"), this);
-    quit->setObjectName(QStringLiteral("Button5"));
-    quit->setAutoDefault(false);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(quit);
-
     // The spreadsheet export shows its progress in the caption.
     auto *excel = new QPushButton(QStringLiteral("Excel (0 из 0)"), this);
     excel->setObjectName(QStringLiteral("Button6"));
     excel->setAutoDefault(false);
     layout->addWidget(excel);
+
+    auto *quit = new QPushButton(QStringLiteral("Выход"), this);
+    quit->setObjectName(QStringLiteral("Button5"));
+    quit->setAutoDefault(false);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(quit);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(m_from, m_to);

@@ -27,6 +27,11 @@ const ReportFont SansBold11{QStringLiteral("MS Sans Serif"), 11, true};
 
 constexpr double PrintableWidth = 190;  // A4 portrait less 10 mm margins
 constexpr double LineHeight = 5;
+// The widest the title may be, where no column caption stands beside it.
+constexpr double TitleWidth = 130;
+// Subtotals and totals stand a little inside their columns, so neighbouring shaded fields
+// stay apart.
+constexpr double TotalInset = 0.3;
 
 // One printed column of a period report's detail line.
 struct Column
@@ -46,12 +51,13 @@ struct Total
     QString mask = {};
 };
 
+// Every group header stays with its first detail line and prints again, marked
+// " (продолжение)", at the top of each page its group runs onto.
 struct Group
 {
     QString name;
-    QString expression;
-    QString shownField;
-    bool linked = false;      // never left alone at a page foot
+    QString expression;       // what starts a new group: a worker's code, a product group's name
+    QString shownField;       // the group's caption
     bool innerStyle = false;  // white on dark grey instead of the first level's grey band
     QVector<Total> subtotals = {};
     bool ruleUnderFooter = false;
@@ -84,7 +90,13 @@ QString sumOf(const Column &column)
 Band titleBand(const PeriodLayout &layout)
 {
     Band title = Band::title(8).shaded(TitleShade);
-    title.add(Item::label(QString(), {0, 1, 130, 6}).named(QStringLiteral("QRLabel1")).withFont(layout.titleFont));
+    double titleWidth = TitleWidth;
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        if (!layout.columns.at(i).caption.isEmpty())
+            titleWidth = std::min(titleWidth, columnLeft(layout, i));
+    }
+    title.add(
+        Item::label(QString(), {0, 1, titleWidth, 6}).named(QStringLiteral("QRLabel1")).withFont(layout.titleFont));
     for (int i = 0; i < layout.columns.size(); ++i) {
         const Column &column = layout.columns.at(i);
         if (column.caption.isEmpty())
@@ -101,7 +113,9 @@ Band totalsBand(Band band, const PeriodLayout &layout, const QVector<Total> &tot
 {
     for (const Total &total : totals) {
         const Column &column = layout.columns.at(total.column);
-        Item item = Item::expression(sumOf(column), {columnLeft(layout, total.column), 0.5, column.width, height - 1})
+        const QRectF rect(columnLeft(layout, total.column) + TotalInset, 0.5, column.width - 2 * TotalInset,
+                          height - 1);
+        Item item = Item::expression(sumOf(column), rect)
                         .aligned(Qt::AlignHCenter)
                         .withFont(font)
                         .shaded(TotalShade)
@@ -120,9 +134,10 @@ ReportLayout buildPeriodLayout(const PeriodLayout &layout)
     result.add(Band::title(0.5));
 
     for (const Group &group : layout.groups) {
-        Band header = Band::groupHeader(group.name, group.expression, 6).keepingWithDetail(group.linked);
-        Item shown =
-            Item::field(group.shownField, {0, 0.5, group.innerStyle ? 120 : PrintableWidth, 5}).withFont(ArialBold10);
+        Band header = Band::groupHeader(group.name, group.expression, 6).keepingWithDetail().repeatingOnEachPage();
+        Item shown = Item::field(group.shownField, {0, 0.5, PrintableWidth, 5})
+                         .withFont(ArialBold10)
+                         .continuedWith(QStringLiteral(" (продолжение)"));
         if (group.innerStyle)
             shown.colored(Qt::white).shaded(InnerGroupShade);
         else
@@ -180,23 +195,21 @@ PeriodLayout workersLayout()
 {
     PeriodLayout layout;
     layout.detailLeft = 27.5;
-    layout.columns = {kindColumn(42),
-                      {QStringLiteral("vid"), false, 43, Qt::AlignHCenter},
-                      colourColumn(35),
-                      {QStringLiteral("kolvo"), false, 19, Qt::AlignHCenter},
-                      {QStringLiteral("summa"), false, 23.5, Qt::AlignHCenter, QStringLiteral("#0.000")}};
+    layout.columns = {kindColumn(40),
+                      {QStringLiteral("vid"), false, 40, Qt::AlignHCenter},
+                      colourColumn(32),
+                      {QStringLiteral("kolvo"), false, 22, Qt::AlignHCenter},
+                      {QStringLiteral("summa"), false, 28.5, Qt::AlignHCenter, QStringLiteral("#0.000")}};
     layout.groups = {
         {QStringLiteral("worker"),
-         QStringLiteral("t_Report.fio"),
+         QStringLiteral("t_Report.w_id"),
          QStringLiteral("fio"),
-         false,
          false,
          {{4, QStringLiteral("#0.00")}},
          true},
         {QStringLiteral("group"),
          QStringLiteral("t_Report.nom"),
          QStringLiteral("nom"),
-         true,
          true,
          {{3}, {4, QStringLiteral("#0.000")}}},
     };
@@ -208,12 +221,12 @@ PeriodLayout productsLayout()
 {
     PeriodLayout layout;
     layout.detailLeft = 32.5;
-    layout.columns = {kindColumn(40),
-                      {QStringLiteral("vid"), false, 36, Qt::AlignHCenter},
-                      colourColumn(39),
-                      {QStringLiteral("mass"), false, 19, Qt::AlignHCenter, {}, QStringLiteral("Коробки")},
-                      {QStringLiteral("kolvo"), false, 23.5, Qt::AlignHCenter, {}, QStringLiteral("Количество")}};
-    layout.groups = {{QStringLiteral("group"), QStringLiteral("nom"), QStringLiteral("nom"), true, false, {{3}, {4}}}};
+    layout.columns = {kindColumn(38),
+                      {QStringLiteral("vid"), false, 34, Qt::AlignHCenter},
+                      colourColumn(33),
+                      {QStringLiteral("mass"), false, 25, Qt::AlignHCenter, {}, QStringLiteral("Коробки")},
+                      {QStringLiteral("kolvo"), false, 27.5, Qt::AlignHCenter, {}, QStringLiteral("Количество")}};
+    layout.groups = {{QStringLiteral("group"), QStringLiteral("nom"), QStringLiteral("nom"), false, {{3}, {4}}}};
     layout.totals = {{3, QStringLiteral("#0")}, {4}};
     return layout;
 }
@@ -223,19 +236,18 @@ PeriodLayout workersDetailLayout()
     PeriodLayout layout;
     layout.captionFont = ArialBold9;
     layout.detailFont = ReportFont{QStringLiteral("MS Sans Serif"), 8};
-    layout.detailLeft = 26;
+    layout.detailLeft = 20;
     layout.columns = {
-        {QStringLiteral("marka"), false, 38},
+        {QStringLiteral("marka"), false, 37},
         {QStringLiteral("vid"), false, 29, Qt::AlignHCenter},
-        {QStringLiteral("color"), false, 16, Qt::AlignHCenter},
-        kindColumn(30),
-        {QStringLiteral("brk"), false, 11, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
-        {QStringLiteral("kolvo"), false, 19.5, Qt::AlignHCenter, {}, QStringLiteral("Количество")},
-        {QStringLiteral("summa"), false, 19.6, Qt::AlignHCenter, QStringLiteral("#0.00"), QStringLiteral("Сумма")}};
+        {QStringLiteral("color"), false, 12, Qt::AlignHCenter},
+        kindColumn(29),
+        {QStringLiteral("brk"), false, 14, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
+        {QStringLiteral("kolvo"), false, 22, Qt::AlignHCenter, {}, QStringLiteral("Количество")},
+        {QStringLiteral("summa"), false, 27, Qt::AlignHCenter, QStringLiteral("#0.00"), QStringLiteral("Сумма")}};
     layout.groups = {{QStringLiteral("worker"),
+                      QStringLiteral("w_id"),
                       QStringLiteral("fio"),
-                      QStringLiteral("fio"),
-                      true,
                       false,
                       {{4}, {5}, {6, QStringLiteral("#0.00")}}}};
     layout.totals = {{4}, {5}, {6, QStringLiteral("#0.00")}};
@@ -249,18 +261,17 @@ PeriodLayout productsDetailLayout()
     layout.detailFont = ReportFont{QStringLiteral("MS Sans Serif"), 8};
     layout.detailLeft = 4;
     layout.columns = {
-        {QStringLiteral("marka"), false, 44},
+        {QStringLiteral("marka"), false, 41},
         {QStringLiteral("vid"), false, 28},
-        {QStringLiteral("color"), false, 15, Qt::AlignHCenter},
-        kindColumn(30),
-        {QStringLiteral("brk"), false, 10, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
-        {QStringLiteral("mass"), false, 19, Qt::AlignHCenter, {}, QStringLiteral("Коробки")},
-        {QStringLiteral("kolvo"), false, 17, Qt::AlignHCenter, {}, QStringLiteral("Кол-во")},
-        {QStringLiteral("summa"), false, 19, Qt::AlignHCenter, QStringLiteral("#0.000"), QStringLiteral("Сумма")}};
+        {QStringLiteral("color"), false, 12, Qt::AlignHCenter},
+        kindColumn(28),
+        {QStringLiteral("brk"), false, 14, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
+        {QStringLiteral("mass"), false, 21, Qt::AlignHCenter, {}, QStringLiteral("Коробки")},
+        {QStringLiteral("kolvo"), false, 19, Qt::AlignHCenter, {}, QStringLiteral("Кол-во")},
+        {QStringLiteral("summa"), false, 23, Qt::AlignHCenter, QStringLiteral("#0.000"), QStringLiteral("Сумма")}};
     layout.groups = {{QStringLiteral("group"),
                       QStringLiteral("nom"),
                       QStringLiteral("nom"),
-                      true,
                       false,
                       {{4}, {5, QStringLiteral("#0.00")}, {6}, {7, QStringLiteral("#0.00")}}}};
     layout.totals = {{4}, {5}, {6}, {7, QStringLiteral("#0.00")}};

@@ -6,13 +6,13 @@
 namespace {
 
 const char *const WorkersSql =
-    "select person.s_caption fio, sum(smena.kol_vo-smena.brak)::numeric as kolvo, \n"
+    "select smena.w_id, person.s_caption fio, sum(smena.kol_vo-smena.brak)::numeric as kolvo, \n"
     "sum((kol_vo-brak)*smena.cena) as summa,vid_oper.vid,\n"
     "izdel.nom, oper.naimen, color from %1 person,accounts_dep.smena,accounts_dep.izdel,"
     "accounts_dep.vid_oper,\n"
     "accounts_dep.oper where w_id=person.code and izdel.id=smena.i_id and vid_oper.id=oper.vid\n"
     "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 \n"
-    "group by fio, izdel.nom, oper.naimen, vid_oper.vid, color order by fio, izdel.nom";
+    "group by smena.w_id, fio, izdel.nom, oper.naimen, vid_oper.vid, color order by fio, smena.w_id, izdel.nom";
 
 const char *const ProductsSql =
     "select sum(smena.kol_vo-smena.brak)::numeric as kolvo, vid_oper.vid,\n"
@@ -23,7 +23,7 @@ const char *const ProductsSql =
     "group by izdel.nom,color, oper.naimen, vid_oper.vid, izdel.massa order by izdel.nom";
 
 const char *const WorkersDetailSql =
-    "select s_caption fio, izdel.marka, vid_oper.vid, oper.naimen, \n"
+    "select smena.w_id, s_caption fio, izdel.marka, vid_oper.vid, oper.naimen, \n"
     "sum(smena.kol_vo)::numeric as kolvo, sum(smena.brak) as brk, sum((kol_vo-brak)*\n"
     // The bonus names the record's own price: accounts_dep.oper has a cena column too.
     "smena.cena) as summa, color, sum(smena.prize*(kol_vo-brak)*smena.cena/100) as s_prize \n"
@@ -31,8 +31,8 @@ const char *const WorkersDetailSql =
     "accounts_dep.vid_oper where \n"
     "smena.o_id=oper.id and smena.w_id=person.code and smena.i_id=izdel.id \n"
     "and smena.o_id=oper.id and oper.vid=vid_oper.id \n"
-    "and smena.data<:data2 and smena.data>=:data1 group by fio, marka, \n"
-    "vid_oper.vid, oper.naimen, color order by fio, marka, vid_oper.vid, oper.naimen";
+    "and smena.data<:data2 and smena.data>=:data1 group by smena.w_id, fio, marka, \n"
+    "vid_oper.vid, oper.naimen, color order by fio, smena.w_id, marka, vid_oper.vid, oper.naimen";
 
 const char *const ProductsDetailSql =
     "select izdel.marka, vid_oper.vid vid, oper.naimen, izdel.nom,\n"
@@ -71,23 +71,19 @@ QString periodReportSql(PeriodReport report)
 
 QString hoursSheetSql()
 {
-    return QStringLiteral("select person.s_caption fio,%1 from accounts_dep.h_tabel, %2 person "
+    return QStringLiteral("select h_tabel.w_id, person.s_caption fio,%1 from accounts_dep.h_tabel, %2 person "
                           "where\nh_tabel.w_id=person.code and month=:mnth and\n"
-                          "year=:yea group by fio order by fio")
+                          "year=:yea group by h_tabel.w_id, fio order by fio, h_tabel.w_id")
         .arg(hoursSheetSelectList(), workerCardsSql());
 }
 
-bool keepsKind(ProductKind kind, int naimen)
+bool keepsKind(ProductKind kind, const QVariant &naimen)
 {
-    switch (kind) {
-    case ProductKind::All:
+    if (kind == ProductKind::All)
         return true;
-    case ProductKind::Finished:
-        return naimen == 0;
-    case ProductKind::Blanks:
-        return naimen == 1;
-    }
-    return true;
+    if (naimen.isNull())
+        return false;
+    return naimen.toInt() == (kind == ProductKind::Finished ? 0 : 1);
 }
 
 void openPeriodReport(Dataset &query, PeriodReport report, const QDate &from, const QDate &to, ProductKind kind)
@@ -97,7 +93,7 @@ void openPeriodReport(Dataset &query, PeriodReport report, const QDate &from, co
     query.setParam(QStringLiteral("data1"), from);
     query.setParam(QStringLiteral("data2"), to);
     query.setFilter([kind](const Dataset &dataset, const Dataset::Row &row) {
-        return keepsKind(kind, row.value(dataset.fieldIndex(QStringLiteral("naimen"))).toInt());
+        return keepsKind(kind, row.value(dataset.fieldIndex(QStringLiteral("naimen"))));
     });
     query.open();
 }

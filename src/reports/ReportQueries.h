@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 class Dataset;
 
@@ -20,5 +21,6 @@ QString hoursSheetSql();
 void openPeriodReport(Dataset &query, PeriodReport report, const QDate &from, const QDate &to, ProductKind kind);
 void openHoursSheet(Dataset &query, int month, int year);
 
-// The kind filter keeps rows by their `naimen` column; "Все" keeps every row.
-bool keepsKind(ProductKind kind, int naimen);
+// The kind filter keeps rows by their `naimen` column; "Все" keeps every row. A row without a
+// kind is printed as blanks, like kind 2, and like it belongs to neither choice.
+bool keepsKind(ProductKind kind, const QVariant &naimen);
