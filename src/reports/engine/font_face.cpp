@@ -21,7 +21,7 @@ constexpr double mmPerPoint = 25.4 / 72;
 const FontFace &FontFace::of(const ReportFont &font)
 {
     static std::map<std::tuple<QString, bool, bool>, std::unique_ptr<FontFace>> faces;
-    std::unique_ptr<FontFace> &face = faces[{font.family.trimmed().toLower(), font.bold, font.italic}];
+    std::unique_ptr<FontFace> &face = faces[{mapFontFamily(font.family), font.bold, font.italic}];
     if (!face)
         face.reset(new FontFace(font));
     return *face;

@@ -1,21 +1,56 @@
 #include "reports/engine/number_mask.h"
 
-#include <QLocale>
+#include <QByteArray>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace report {
 
 namespace {
 
-// The digits of |value| cut to 15 significant digits, in fixed notation. Sums of
-// prices carry binary noise in their last bits (29269.745000000003 in one grouping,
-// 29269.74499999999 in another); rounding the raw digits would print the same money
+// Whole numbers below this print exactly from a 64-bit integer, with no decimal conversion.
+constexpr double exactWholeLimit = 1e15;
+
+std::optional<QString> wholeDigits(double value)
+{
+    const double magnitude = std::abs(value);
+    if (magnitude < exactWholeLimit && magnitude == std::floor(magnitude))
+        return QString::number(qint64(magnitude));
+    return std::nullopt;
+}
+
+// The digits of |value| cut to 15 significant digits, in fixed notation without trailing
+// zeros. Sums of prices carry binary noise in their last bits (29269.745000000003 in one
+// grouping, 29269.74499999999 in another); rounding the raw digits would print the same money
 // a cent apart in two reports.
 QString significantDigits(double value)
 {
-    const double cut = QString::number(std::abs(value), 'g', 15).toDouble();
-    return QString::number(cut, 'f', QLocale::FloatingPointShortest);
+    if (const std::optional<QString> whole = wholeDigits(value))
+        return *whole;
+    // d.dddddddddddddde±x: the 15 digits and where the point goes.
+    char scientific[32];
+    const auto end =
+        std::to_chars(scientific, scientific + sizeof scientific, std::abs(value), std::chars_format::scientific, 14)
+            .ptr;
+    const char *exponentAt = std::find(scientific, end, 'e');
+    int exponent = 0;
+    std::from_chars(exponentAt + (exponentAt[1] == '+' ? 2 : 1), end, exponent);
+    QByteArray digits(1, scientific[0]);
+    digits.append(scientific + 2, exponentAt - scientific - 2);
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+    QByteArray text;
+    if (exponent < 0) {
+        text = "0." + QByteArray(-exponent - 1, '0') + digits;
+    } else if (exponent + 1 >= digits.size()) {
+        text = digits + QByteArray(exponent + 1 - digits.size(), '0');
+    } else {
+        text = digits.left(exponent + 1) + '.' + digits.mid(exponent + 1);
+    }
+    return QString::fromLatin1(text);
 }
 
 // Adds one unit in the last place of a string of decimal digits.
@@ -89,10 +124,10 @@ QString shortestNumberText(double value)
 {
     // Sums of prices carry binary noise (0.1 + 0.2); 15 significant digits
     // drop it without losing any figure a price or a quantity has.
-    const double rounded = QString::number(value, 'g', 15).toDouble();
-    if (rounded == 0)
-        return QStringLiteral("0");
-    return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
+    const QString digits = significantDigits(value);
+    if (digits == QLatin1String("0"))
+        return digits;
+    return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #include "reports/engine/report_generator.h"
 
 #include "reports/engine/expression.h"
+#include "reports/engine/font_face.h"
 #include "reports/engine/number_mask.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/text_fit.h"
@@ -24,6 +25,7 @@ struct CompiledItem
     int field = -1;
     std::optional<Expression> expression;
     std::optional<NumberMask> mask;
+    const FontFace *face = nullptr;  // looked up once: texts are measured on every line
 };
 
 struct CompiledBand
@@ -51,6 +53,7 @@ CompiledBand compileBand(const Band &band, const ReportData &data)
     for (const Item &item : band.items) {
         CompiledItem compiledItem;
         compiledItem.item = &item;
+        compiledItem.face = &FontFace::of(item.font);
         if (item.kind == Item::Kind::Field) {
             compiledItem.field = data.fieldIndex(item.text);
             if (compiledItem.field < 0)
@@ -275,7 +278,10 @@ private:
     void startPage()
     {
         const bool firstPage = m_result.pages.isEmpty();
+        const qsizetype previousSize = firstPage ? 0 : m_result.pages.last().elements.size();
         m_result.pages.append(Page());
+        // Pages of one report hold about as many elements each.
+        m_result.pages.last().elements.reserve(previousSize);
         m_y = m_layout.page.marginsMm.top();
         for (CompiledBand &band : m_pageHeaders)
             emitBand(band);
@@ -337,7 +343,7 @@ private:
             element.font = item.font;
             ItemText text = itemText(compiledItem, int(page.elements.size()));
             element.text = std::move(text.text);
-            fitText(element, text.fit, continuation ? item.continuationSuffix : QString());
+            fitText(element, *compiledItem.face, text.fit, continuation ? item.continuationSuffix : QString());
             element.alignment = item.alignment;
             element.textColor = item.textColor;
             element.background = item.background;

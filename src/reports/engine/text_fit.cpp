@@ -24,11 +24,17 @@ double textWidthMm(const ReportFont &font, const QString &text)
 
 void fitText(PageElement &element, TextFit fit, const QString &suffix)
 {
+    fitText(element, FontFace::of(element.font), fit, suffix);
+}
+
+void fitText(PageElement &element, const FontFace &face, TextFit fit, const QString &suffix)
+{
     const double available = element.rectMm.width() - 2 * textPaddingMm;
-    const FontFace &face = FontFace::of(element.font);
-    const double width = face.widthMm(element.text + suffix, element.font.pointSize);
+    const double width =
+        face.widthMm(element.text, element.font.pointSize) + face.widthMm(suffix, element.font.pointSize);
     if (width <= available) {
-        element.text += suffix;
+        if (!suffix.isEmpty())
+            element.text += suffix;
         return;
     }
     if (fit == TextFit::Shrink) {

@@ -6,6 +6,8 @@
 
 namespace report {
 
+class FontFace;
+
 // Text keeps this far from the sides of its box, clear of the box's frame lines.
 inline constexpr double textPaddingMm = 0.4;
 
@@ -19,5 +21,7 @@ enum class TextFit { Shrink, Elide };
 // Makes the element's text fit its box between the paddings. `suffix` is appended and kept
 // whole when the text before it is cut.
 void fitText(PageElement &element, TextFit fit, const QString &suffix = {});
+// The same with the element's face already looked up.
+void fitText(PageElement &element, const FontFace &face, TextFit fit, const QString &suffix = {});
 
 }  // namespace report
