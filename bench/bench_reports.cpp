@@ -1,5 +1,7 @@
 // Seeds a synthetic plant with a busy month and times each report made as PDF, split into the
-// server's query time, our fetch of its rows, our layout and our painting.
+// server's query time, our fetch of its rows, our layout and our PDF; the same pages are also
+// written by Qt's PDF engine and by cairo's PDF surface, side by side with ours.
+#include "OtherPdfWriters.h"
 #include "SyntheticPlant.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -25,7 +28,10 @@ struct Timing
     double server = 0;
     double fetch = 0;
     double layout = 0;
-    double paint = 0;
+    double pdf = 0;
+    double qtPdf = 0;
+    double cairoPdf = 0;
+    int pages = 0;
 };
 
 double millisecondsOf(const std::function<void()> &work)
@@ -40,24 +46,32 @@ double millisecondsOf(const std::function<void()> &work)
 Timing timeReport(DataModule &data, const QString &name, const std::function<void(Dataset &)> &open, const QString &sql,
                   const QVariantMap &params, report::ReportLayout layout, const QString &pdf)
 {
-    std::vector<double> server, fetch, lay, paint;
+    std::vector<double> server, fetch, lay, ours, qt, cairo;
+    int pageCount = 0;
     for (int run = 0; run < Runs; ++run) {
         const std::unique_ptr<Dataset> query = data.newQuery(name);
         fetch.push_back(millisecondsOf([&] { open(*query); }));
         report::RenderedReport pages;
         lay.push_back(millisecondsOf([&] { pages = renderDataset(layout, *query); }));
-        paint.push_back(millisecondsOf([&] { report::savePdf(pages, pdf); }));
+        ours.push_back(millisecondsOf([&] { report::savePdf(pages, pdf); }));
+        qt.push_back(millisecondsOf([&] { saveQtPdf(pages, pdf); }));
+        cairo.push_back(millisecondsOf([&] { saveCairoPdf(pages, pdf); }));
         server.push_back(serverTime(data, sql, params));
+        pageCount = int(pages.pages.size());
     }
-    return {median(server), median(fetch), median(lay), median(paint)};
+    return {median(server), median(fetch), median(lay), median(ours), median(qt), median(cairo), pageCount};
 }
 
+// "ours" is what the program adds to the server's work: the fetch beyond the query, the layout
+// and the PDF.
 void print(const char *what, const Timing &t)
 {
-    const double ours = t.layout + t.paint;
-    std::printf("%-16s query %8.1f ms  fetch %8.1f ms  layout %8.1f ms  pdf %8.1f ms  total %8.1f ms  "
+    const double ours = std::max(0.0, t.fetch - t.server) + t.layout + t.pdf;
+    std::printf("%-16s %5d pages  query %7.1f ms  fetch %7.1f ms  layout %7.1f ms  pdf %7.1f ms  total %7.1f ms  "
                 "ours/query %5.2f\n",
-                what, t.server, t.fetch, t.layout, t.paint, t.fetch + ours, ours / t.server);
+                what, t.pages, t.server, t.fetch, t.layout, t.pdf, t.fetch + t.layout + t.pdf, ours / t.server);
+    std::printf("%-16s PDF of the same pages: ours %7.1f ms  Qt %7.1f ms  cairo %7.1f ms\n", "", t.pdf, t.qtPdf,
+                t.cairoPdf);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ QString runTool(const QString &tool, const QStringList &arguments)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
-        return QString("%1 not found: the PDF checks need poppler-utils").arg(tool);
+        return QString("%1 not found: the PDF checks need poppler-utils and qpdf").arg(tool);
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(30000);
@@ -78,10 +78,17 @@ private slots:
         QVERIFY2(lastPage.contains("150.00"), qPrintable(lastPage));
         QVERIFY2(lastPage.contains("Стр. 2"), qPrintable(lastPage));
 
-        // Arial and MS Sans Serif land on an embedded metric-compatible face.
+        // Arial and MS Sans Serif land on one embedded metric-compatible face, subset to the
+        // glyphs printed, with a map back to the text.
         const QString fonts = runTool("pdffonts", {path});
         QVERIFY2(fonts.contains("LiberationSans"), qPrintable(fonts));
-        QVERIFY2(!fonts.contains(QRegularExpression("\\bno\\s+(yes|no)\\s+(yes|no)\\s+\\d+")), qPrintable(fonts));
+        const QStringList faces = fonts.split('\n').filter("LiberationSans");
+        QCOMPARE(faces.size(), 2);  // regular and bold
+        for (const QString &face : faces)
+            QVERIFY2(face.contains(QRegularExpression("\\byes\\s+yes\\s+yes\\b")), qPrintable(face));
+
+        const QString check = runTool("qpdf", {"--check", path});
+        QVERIFY2(check.contains("No syntax or stream encoding errors found"), qPrintable(check));
     }
 
     void unwritablePathFailsWithMessage()
