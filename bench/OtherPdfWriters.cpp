@@ -63,15 +63,10 @@ void cairoPage(cairo_t *cr, const report::Page &page)
         cairo_set_font_size(cr, emMm);
         setColor(cr, e.textColor);
         const double width = face.widthMm(e.text, e.font.pointSize);
-        const QRectF &r = e.rectMm;
-        double left = r.left() + report::textPaddingMm;
-        if (e.alignment & Qt::AlignRight)
-            left = r.right() - report::textPaddingMm - width;
-        else if (e.alignment & Qt::AlignHCenter)
-            left = r.center().x() - width / 2;
         const double ascent = face.ascentEm() * emMm;
-        const double descent = face.descentEm() * emMm;
-        cairo_move_to(cr, left, r.center().y() - (ascent + descent) / 2 + ascent);
+        const QPointF topLeft =
+            report::textTopLeft(e.rectMm, e.alignment, width, ascent + face.descentEm() * emMm, report::textPaddingMm);
+        cairo_move_to(cr, topLeft.x(), topLeft.y() + ascent);
         cairo_show_text(cr, e.text.toUtf8().constData());
     }
 }

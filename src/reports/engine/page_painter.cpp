@@ -52,20 +52,11 @@ public:
         useFont(element.font);
         m_painter.setPen(element.textColor);
         const ShapedText &shaped = shape(element.text);
-        const double padding = textPaddingMm * m_pixelsPerMm;
-        double x = rect.left() + padding;
-        if (element.alignment & Qt::AlignRight)
-            x = rect.right() - padding - shaped.width;
-        else if (element.alignment & Qt::AlignHCenter)
-            x = rect.center().x() - shaped.width / 2;
         // Glyph positions are measured from the top of the line.
-        double top = rect.center().y() - (m_ascent + m_descent) / 2;
-        if (element.alignment & Qt::AlignTop)
-            top = rect.top();
-        else if (element.alignment & Qt::AlignBottom)
-            top = rect.bottom() - m_ascent - m_descent;
+        const QPointF topLeft =
+            textTopLeft(rect, element.alignment, shaped.width, m_ascent + m_descent, textPaddingMm * m_pixelsPerMm);
         for (const QGlyphRun &run : shaped.glyphs)
-            m_painter.drawGlyphRun(QPointF(x, top), run);
+            m_painter.drawGlyphRun(topLeft, run);
     }
 
 private:

@@ -394,30 +394,19 @@ private:
         content += "ET\n";
     }
 
-    // Placed as the painter places it: padded from the box's sides, centred on its height.
     void writeText(QByteArray &content, const PageElement &element, UsedFont &used)
     {
         const FontFace &face = *used.face;
         const double size = element.font.pointSize;
         const double width = face.widthMm(element.text, size);
-        const QRectF &r = element.rectMm;
-        double left = r.left() + textPaddingMm;
-        if (element.alignment & Qt::AlignRight)
-            left = r.right() - textPaddingMm - width;
-        else if (element.alignment & Qt::AlignHCenter)
-            left = r.center().x() - width / 2;
         const double emMm = size / pointsPerMm;
         const double ascent = face.ascentEm() * emMm;
-        const double descent = face.descentEm() * emMm;
-        double top = r.center().y() - (ascent + descent) / 2;
-        if (element.alignment & Qt::AlignTop)
-            top = r.top();
-        else if (element.alignment & Qt::AlignBottom)
-            top = r.bottom() - ascent - descent;
+        const QPointF topLeft =
+            textTopLeft(element.rectMm, element.alignment, width, ascent + face.descentEm() * emMm, textPaddingMm);
         // Td moves from where the previous text started; kept in whole hundredths of a point, the
         // moves add up exactly.
-        const long long textX = std::llround(x(left) * 100);
-        const long long textY = std::llround(y(top + ascent) * 100);
+        const long long textX = std::llround(x(topLeft.x()) * 100);
+        const long long textY = std::llround(y(topLeft.y() + ascent) * 100);
         appendHundredths(content, textX - m_textX);
         content += ' ';
         appendHundredths(content, textY - m_textY);

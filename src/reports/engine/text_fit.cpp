@@ -17,6 +17,21 @@ void shrink(PageElement &element, double width, double available)
 
 }  // namespace
 
+QPointF textTopLeft(const QRectF &box, Qt::Alignment alignment, double width, double height, double padding)
+{
+    double left = box.left() + padding;
+    if (alignment & Qt::AlignRight)
+        left = box.right() - padding - width;
+    else if (alignment & Qt::AlignHCenter)
+        left = box.center().x() - width / 2;
+    double top = box.center().y() - height / 2;
+    if (alignment & Qt::AlignTop)
+        top = box.top();
+    else if (alignment & Qt::AlignBottom)
+        top = box.bottom() - height;
+    return {left, top};
+}
+
 double textWidthMm(const ReportFont &font, const QString &text)
 {
     return FontFace::of(font).widthMm(text, font.pointSize);
