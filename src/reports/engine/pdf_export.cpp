@@ -458,7 +458,8 @@ private:
 
         const int cidFont = reserve();
         const int descriptor = reserve();
-        const int fontFile = reserve();
+        // A face without TrueType outlines to read is named but not embedded.
+        const int fontFile = file.isEmpty() ? 0 : reserve();
         const int toUnicode = reserve();
 
         beginObject(used.object);
@@ -489,10 +490,11 @@ private:
                  fontUnits(38) + ' ' + fontUnits(40) + ' ' + fontUnits(42) + "] /ItalicAngle 0 /Ascent " +
                  QByteArray::number(qRound(used.face->ascentEm() * 1000)) + " /Descent " +
                  QByteArray::number(-qRound(used.face->descentEm() * 1000)) + " /CapHeight " +
-                 QByteArray::number(qRound(used.face->ascentEm() * 1000)) + " /StemV 80 /FontFile2 " +
-                 QByteArray::number(fontFile) + " 0 R >>\nendobj\n";
+                 QByteArray::number(qRound(used.face->ascentEm() * 1000)) + " /StemV 80" +
+                 (fontFile ? " /FontFile2 " + QByteArray::number(fontFile) + " 0 R" : QByteArray()) + " >>\nendobj\n";
 
-        writeStream(fontFile, file, " /Length1 " + QByteArray::number(file.size()));
+        if (fontFile)
+            writeStream(fontFile, file, " /Length1 " + QByteArray::number(file.size()));
         writeStream(toUnicode, toUnicodeMap(characters));
     }
 
