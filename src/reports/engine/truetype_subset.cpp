@@ -45,11 +45,6 @@ quint32 checksum(const QByteArray &table)
     return sum;
 }
 
-QByteArray table(const QRawFont &font, const char tag[4])
-{
-    return font.fontTable(tag);
-}
-
 // Composite glyphs name their parts; those must be kept too.
 void addComponents(const QByteArray &glyph, std::vector<quint32> &pending)
 {
@@ -76,10 +71,10 @@ void addComponents(const QByteArray &glyph, std::vector<quint32> &pending)
 
 QByteArray subsetTrueType(const QRawFont &font, const QSet<quint32> &glyphs)
 {
-    QByteArray head = table(font, "head");
-    const QByteArray maxp = table(font, "maxp");
-    const QByteArray loca = table(font, "loca");
-    const QByteArray glyf = table(font, "glyf");
+    QByteArray head = font.fontTable("head");
+    const QByteArray maxp = font.fontTable("maxp");
+    const QByteArray loca = font.fontTable("loca");
+    const QByteArray glyf = font.fontTable("glyf");
     if (head.size() < 54 || maxp.size() < 6 || loca.isEmpty() || glyf.isEmpty())
         return {};
     const int glyphCount = read16(maxp, 4);
@@ -126,7 +121,7 @@ QByteArray subsetTrueType(const QRawFont &font, const QSet<quint32> &glyphs)
     // Tables in tag order, as the format asks.
     std::map<QByteArray, QByteArray> tables{{"glyf", newGlyf}, {"head", head}, {"loca", newLoca}, {"maxp", maxp}};
     for (const char *tag : {"cvt ", "fpgm", "hhea", "hmtx", "prep"}) {
-        const QByteArray data = table(font, tag);
+        const QByteArray data = font.fontTable(tag);
         if (!data.isEmpty())
             tables[QByteArray(tag)] = data;
     }
