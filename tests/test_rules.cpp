@@ -7,6 +7,7 @@
 #include "data/Domain.h"
 #include "data/NamedParameters.h"
 #include "entries/EntryRules.h"
+#include "hours/HoursSheetRules.h"
 #include "support/TestServices.h"
 
 #include <QtTest>
@@ -38,6 +39,10 @@ private slots:
     void defectsAgainstQuantity();
     void exactDecimals_data();
     void exactDecimals();
+    void hoursMonthColumns_data();
+    void hoursMonthColumns();
+    void hoursCellLooks_data();
+    void hoursCellLooks();
 };
 
 void RulesTest::connectionStringFromTwoArguments()
@@ -310,6 +315,68 @@ void RulesTest::defectsAgainstQuantity()
     QFETCH(QString, defects);
     QFETCH(QString, quantity);
     QTEST(defectsExceedQuantity(defects, quantity), "exceeds");
+}
+
+void RulesTest::hoursMonthColumns_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QList<int>>("weekends");
+    QTest::addColumn<int>("days");
+    QTest::newRow("February of a leap year") << 2 << 2024 << QList<int>{3, 4, 10, 11, 17, 18, 24, 25} << 29;
+    QTest::newRow("February") << 2 << 2023 << QList<int>{4, 5, 11, 12, 18, 19, 25, 26} << 28;
+    QTest::newRow("first day a Saturday") << 6 << 2024 << QList<int>{1, 2, 8, 9, 15, 16, 22, 23, 29, 30} << 30;
+    QTest::newRow("31 days") << 12 << 2026 << QList<int>{5, 6, 12, 13, 19, 20, 26, 27} << 31;
+}
+
+void RulesTest::hoursMonthColumns()
+{
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(QList<int>, weekends);
+    QFETCH(int, days);
+    const std::array<DayLook, 31> looks = monthDayLooks(month, year);
+    for (int day = 1; day <= 31; ++day) {
+        const DayLook expected = day > days               ? DayLook::BeyondMonth
+                                 : weekends.contains(day) ? DayLook::Weekend
+                                                          : DayLook::Workday;
+        QVERIFY2(looks[day - 1] == expected, qPrintable(QStringLiteral("day %1").arg(day)));
+    }
+}
+
+void RulesTest::hoursCellLooks_data()
+{
+    const GridColours grid{Qt::black, Qt::white};
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<QColor>("foreground");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("title");
+    const int workday = int(DayLook::Workday);
+    const int weekend = int(DayLook::Weekend);
+    const int beyond = int(DayLook::BeyondMonth);
+    QTest::newRow("0 silver") << workday << 0 << ZeroSilver << QColor() << false << grid.windowText;
+    QTest::newRow("0 on a weekend stays red") << weekend << 0 << WeekendRed << QColor() << false << WeekendRed;
+    QTest::newRow("7 plain") << workday << 7 << grid.windowText << QColor() << false << grid.windowText;
+    QTest::newRow("8 bold") << workday << 8 << grid.windowText << QColor() << true << grid.windowText;
+    QTest::newRow("8 on a weekend bold red") << weekend << 8 << WeekendRed << QColor() << true << WeekendRed;
+    QTest::newRow("9 bold on green") << workday << 9 << grid.windowText << LongDayGreen << true << grid.windowText;
+    QTest::newRow("12 on a weekend") << weekend << 12 << WeekendRed << LongDayGreen << true << WeekendRed;
+    QTest::newRow("beyond the month hidden") << beyond << 0 << grid.background << QColor() << false << ZeroSilver;
+    QTest::newRow("beyond the month, any value") << beyond << 9 << grid.background << QColor() << false << ZeroSilver;
+}
+
+void RulesTest::hoursCellLooks()
+{
+    QFETCH(int, day);
+    QFETCH(int, hours);
+    const GridColours grid{Qt::black, Qt::white};
+    const CellLook look = dayCellLook(DayLook(day), hours, grid);
+    QTEST(look.foreground, "foreground");
+    QTEST(look.background.value_or(QColor()), "background");
+    QTEST(look.bold, "bold");
+    QTEST(dayTitleColour(DayLook(day), grid), "title");
 }
 
 void RulesTest::exactDecimals_data()

@@ -14,6 +14,7 @@
 #include "data/Messages.h"
 #include "entries/EntryDialog.h"
 #include "entries/EntryStore.h"
+#include "hours/HoursSheetWindow.h"
 #include "reference/OperationsWindow.h"
 #include "reference/WorkersWindow.h"
 #include "reports/ReportLauncher.h"
@@ -70,6 +71,7 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     m_operationsList = new OperationsWindow(m_data, m_services, this);
     m_entry = new EntryDialog(m_data, m_services, *m_workersList, *m_operationsList, this);
     m_reportLauncher = new ReportLauncher(m_data, m_services, this);
+    m_hoursSheet = new HoursSheetWindow(m_data, m_services, this);
     buildMenu();
     buildTopRow();
     buildGrid();
@@ -120,6 +122,7 @@ void TimesheetWindow::buildMenu()
 
     QAction *hours = bar->addAction(QStringLiteral("Табель по времени"));
     hours->setObjectName(QStringLiteral("N11"));
+    connect(hours, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N11Click));
 
     QMenu *reports = bar->addMenu(QStringLiteral("Отчеты"));
     reports->menuAction()->setObjectName(QStringLiteral("N7"));
@@ -410,6 +413,13 @@ void TimesheetWindow::N12Click()
 {
     ImportWindow window(m_data, m_services, this);
     window.run();
+}
+
+void TimesheetWindow::N11Click()
+{
+    m_hoursSheet->showMonthOf(m_dateT->date());
+    showChild(*m_hoursSheet);
+    m_hoursSheet->closeLists();
 }
 
 void TimesheetWindow::showEvent(QShowEvent *event)

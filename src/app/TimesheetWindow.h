@@ -23,6 +23,7 @@ class DataModule;
 struct Services;
 class EntryDialog;
 class ReportLauncher;
+class HoursSheetWindow;
 class LoginWindow;
 class OperationsWindow;
 class WorkersWindow;
@@ -76,11 +77,13 @@ public:
     OperationsWindow *operationsList() const { return m_operationsList; }
 
     ReportLauncher *reportLauncher() const { return m_reportLauncher; }
+    HoursSheetWindow *hoursSheet() const { return m_hoursSheet; }
 
     // "Сводные отчеты": the launcher opens on the previous calendar month.
     void N10Click();
     // "Импорт", hidden in the design: replaces the legacy tables with the data source "Tabel".
     void N12Click();
+    void N11Click();  // hours sheet of the shown day's month
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -105,6 +108,7 @@ private:
     Services &m_services;
     std::unique_ptr<LoginWindow> m_login;
     ReportLauncher *m_reportLauncher = nullptr;
+    HoursSheetWindow *m_hoursSheet = nullptr;
     std::array<QRadioButton *, 4> m_shiftButtons{};
     QDateEdit *m_dateT = nullptr;
     QCheckBox *m_dayOff = nullptr;

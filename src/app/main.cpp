@@ -3,14 +3,18 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "reports/ReportPresenter.h"
+#include "reports/Spreadsheet.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Services.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <QUrl>
 
 #include <exception>
 
@@ -37,7 +41,12 @@ int main(int argc, char *argv[])
     MessageBoxes messages;
     SystemClock clock;
     PreviewPresenter reports;
-    Services services{messages, clock, reports};
+    // Workbooks are handed to the desktop's spreadsheet application from a folder of their own.
+    const QString folder = QDir::temp().filePath(QStringLiteral("piecework"));
+    const auto openOnDesktop = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    DesktopSpreadsheet spreadsheet(messages, folder, openOnDesktop);
+    DesktopSpreadsheet hoursSpreadsheet(messages, folder, openOnDesktop);
+    Services services{messages, clock, reports, spreadsheet, hoursSpreadsheet};
     // Anything but a database error (which the windows report themselves) escaping the start
     // is shown, and the program ends with a failure status instead of aborting.
     try {

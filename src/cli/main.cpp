@@ -1,4 +1,6 @@
+#include "hours/HeadlessRebuild.h"
 #include "import/ImportCommand.h"
+#include "reports/HeadlessExport.h"
 #include "reports/HeadlessReport.h"
 
 #include <QGuiApplication>
@@ -11,6 +13,8 @@ const char *const Usage = "usage: piecework-cli COMMAND [OPTIONS]\n"
                           "Commands:\n"
                           "  report    writes a period report or the monthly hours sheet as PDF\n"
                           "  import    replaces the legacy tables with those of a legacy ODBC source\n"
+                          "  export    writes the product summary or the monthly hours as a spreadsheet\n"
+                          "  rebuild   rebuilds a month of the hours table from the production records\n"
                           "\n"
                           "'piecework-cli COMMAND --help' lists the options of a command.\n";
 
@@ -30,6 +34,12 @@ int main(int argc, char *argv[])
         return runHeadlessReport(arguments.mid(1), errors);
     if (command == QLatin1String("import"))
         return runImportCommand(arguments.mid(1), errors);
+    if (command == QLatin1String("export"))
+        return runHeadlessExport(arguments.mid(1), errors);
+    if (command == QLatin1String("rebuild")) {
+        QTextStream output(stdout);
+        return runHeadlessRebuild(arguments.mid(1), output, errors);
+    }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << Usage;
         return 0;

@@ -19,6 +19,12 @@ qint64 monthCode(const WorkerDay &day)
     return -((qint64(day.date.year()) * 100 + day.date.month()) * 8 + day.shift);
 }
 
+// The whole month's key, in the one-number key space, apart from the worker-and-code pairs.
+qint64 wholeMonthKey(const QDate &day)
+{
+    return qint64(day.year()) * 100 + day.month();
+}
+
 void lock(DataModule &data, int worker, qint64 code)
 {
     data.execute(QStringLiteral("select pg_advisory_xact_lock(:worker::integer, :code::integer)"),
@@ -45,7 +51,16 @@ QString dayColumn(int day)
 
 void lockWorkerDay(DataModule &data, const WorkerDay &day)
 {
+    // Saves share the month with each other; only a rebuild takes it alone.
+    data.execute(QStringLiteral("select pg_advisory_xact_lock_shared(:key::bigint)"),
+                 {{QStringLiteral("key"), wholeMonthKey(day.date)}});
     lock(data, day.worker, dayCode(day));
+}
+
+void lockWholeMonth(DataModule &data, const QDate &day)
+{
+    data.execute(QStringLiteral("select pg_advisory_xact_lock(:key::bigint)"),
+                 {{QStringLiteral("key"), wholeMonthKey(day)}});
 }
 
 void updateDayHours(DataModule &data, const WorkerDay &day, MissingHoursRow missing)

@@ -20,8 +20,12 @@ QString dayColumn(int day);
 
 // Waits, inside the open transaction, until no other workstation works on this worker's day;
 // the lock ends with the transaction. Anything that checks or writes a day's records takes it
-// first, before reading them.
+// first, before reading them. It also waits for a rebuild of the day's month.
 void lockWorkerDay(DataModule &data, const WorkerDay &day);
+
+// Waits, inside the open transaction, until no save, delete or other rebuild works on the
+// month of `day`, and keeps them all waiting until the transaction ends: a rebuild's lock.
+void lockWholeMonth(DataModule &data, const QDate &day);
 
 enum class MissingHoursRow { Insert, Leave };
 

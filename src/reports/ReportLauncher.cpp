@@ -6,6 +6,7 @@
 #include "data/StatementTimeLimit.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
+#include "reports/SpreadsheetExports.h"
 #include "reports/engine/report_error.h"
 #include "ui/BusyCursor.h"
 #include "ui/DatePicker.h"
@@ -79,10 +80,11 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
         addReportButton("Button3", QStringLiteral("Детальный отчет по продукции"), PeriodReport::ProductsDetail);
 
     // The spreadsheet export shows its progress in the caption.
-    auto *excel = new QPushButton(QStringLiteral("Excel (0 из 0)"), this);
-    excel->setObjectName(QStringLiteral("Button6"));
-    excel->setAutoDefault(false);
-    layout->addWidget(excel);
+    m_excel = new QPushButton(QStringLiteral("Excel (0 из 0)"), this);
+    m_excel->setObjectName(QStringLiteral("Button6"));
+    m_excel->setAutoDefault(false);
+    connect(m_excel, &QPushButton::clicked, this, reporting(m_services.messages, this, &ReportLauncher::Button6Click));
+    layout->addWidget(m_excel);
 
     auto *quit = new QPushButton(QStringLiteral("Выход"), this);
     quit->setObjectName(QStringLiteral("Button5"));
@@ -97,7 +99,7 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
     setTabOrder(products, workersDetail);
     setTabOrder(workersDetail, productsDetail);
     setTabOrder(productsDetail, quit);
-    setTabOrder(quit, excel);
+    setTabOrder(quit, m_excel);
 }
 
 QPushButton *ReportLauncher::addReportButton(const char *name, const QString &caption, PeriodReport report)
@@ -150,4 +152,12 @@ void ReportLauncher::runReport(PeriodReport report)
         query->close();
     }
     m_services.reports.present(pages, report::ReportPreview::ZoomMode::PageWidth);
+}
+
+void ReportLauncher::Button6Click()
+{
+    const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("XLS_Rep"));
+    BusyCursor busy;
+    exportProductSummary(*query, m_services.spreadsheet, periodStart(), periodEnd(), kind(),
+                         [this](int written, int total) { m_excel->setText(exportCaption(written, total)); });
 }

@@ -32,6 +32,9 @@ public:
 
     // Runs one report: reads its rows anew, lays it out and shows the preview.
     void runReport(PeriodReport report);
+    // The product summary of the period and kind into a new spreadsheet.
+    void Button6Click();
+    QPushButton *excelButton() const { return m_excel; }
 
 private:
     QPushButton *addReportButton(const char *name, const QString &caption, PeriodReport report);
@@ -41,6 +44,7 @@ private:
     RadioGroup *m_kind = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
+    QPushButton *m_excel = nullptr;
 };
 
 // The previous calendar month of `today`: its first day and the first day of `today`'s month.

@@ -307,10 +307,15 @@ QString periodReportTitle(PeriodReport report, const QDate &from, const QDate &t
     return prefixes.value(report) + from.toString(format) + QStringLiteral(" по ") + to.toString(format);
 }
 
-QString hoursSheetMonthLabel(int month, int year)
+QString monthName(int month)
 {
     const QString name = QLocale(QLocale::Russian).standaloneMonthName(month, QLocale::LongFormat);
-    return name.left(1).toUpper() + name.mid(1) + u' ' + QString::number(year) + QStringLiteral(" г.");
+    return name.left(1).toUpper() + name.mid(1);
+}
+
+QString hoursSheetMonthLabel(int month, int year)
+{
+    return monthName(month) + u' ' + QString::number(year) + QStringLiteral(" г.");
 }
 
 ReportLayout hoursSheetLayout()

@@ -10,6 +10,8 @@ report::ReportLayout hoursSheetLayout();
 
 // The title of a period report: its prefix, the first day, " по ", the day after the period.
 QString periodReportTitle(PeriodReport report, const QDate &from, const QDate &to);
+// The month's name as the hours sheet's month list shows it: "Январь" … "Декабрь".
+QString monthName(int month);
 // The month label of the hours sheet: the month's name, the year and " г.".
 QString hoursSheetMonthLabel(int month, int year);
 

@@ -44,6 +44,15 @@ const char *const ProductsDetailSql =
     "smena.data>=:data1 group by izdel.nom, marka, vid_oper.vid, oper.naimen, color,massa \n"
     "order by izdel.nom,marka, vid_oper.vid, oper.naimen";
 
+// The product summary of the spreadsheet export: the products report's rows, the mass unrounded.
+const char *const ProductSummarySql =
+    "select sum(smena.kol_vo-smena.brak)::numeric as kolvo, vid_oper.vid,\n"
+    "izdel.nom, oper.naimen, color,izdel.massa*sum(smena.kol_vo-smena.brak) as mass \n"
+    "from accounts_dep.smena,accounts_dep.izdel,accounts_dep.vid_oper, accounts_dep.oper where "
+    "izdel.id=smena.i_id and vid_oper.id=oper.vid\n"
+    "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 \n"
+    "group by izdel.nom,color, oper.naimen, vid_oper.vid, izdel.massa order by izdel.nom";
+
 QString hoursSheetSelectList()
 {
     QString columns;
@@ -86,16 +95,30 @@ bool keepsKind(ProductKind kind, const QVariant &naimen)
     return naimen.toInt() == (kind == ProductKind::Finished ? 0 : 1);
 }
 
-void openPeriodReport(Dataset &query, PeriodReport report, const QDate &from, const QDate &to, ProductKind kind)
+namespace {
+
+void openPeriod(Dataset &query, const QString &sql, const QDate &from, const QDate &to, ProductKind kind)
 {
     query.close();
-    query.setSql(periodReportSql(report));
+    query.setSql(sql);
     query.setParam(QStringLiteral("data1"), from);
     query.setParam(QStringLiteral("data2"), to);
     query.setFilter([kind](const Dataset &dataset, const Dataset::Row &row) {
         return keepsKind(kind, row.value(dataset.fieldIndex(QStringLiteral("naimen"))));
     });
     query.open();
+}
+
+}  // namespace
+
+void openPeriodReport(Dataset &query, PeriodReport report, const QDate &from, const QDate &to, ProductKind kind)
+{
+    openPeriod(query, periodReportSql(report), from, to, kind);
+}
+
+void openProductSummary(Dataset &query, const QDate &from, const QDate &to, ProductKind kind)
+{
+    openPeriod(query, QString::fromUtf8(ProductSummarySql), from, to, kind);
 }
 
 void openHoursSheet(Dataset &query, int month, int year)

@@ -19,6 +19,8 @@ QString hoursSheetSql();
 
 // Fills and opens a period report's dataset; every call reads the database anew.
 void openPeriodReport(Dataset &query, PeriodReport report, const QDate &from, const QDate &to, ProductKind kind);
+// The product summary of a period for the spreadsheet, with the kind filter.
+void openProductSummary(Dataset &query, const QDate &from, const QDate &to, ProductKind kind);
 void openHoursSheet(Dataset &query, int month, int year);
 
 // The kind filter keeps rows by their `naimen` column; "Все" keeps every row. A row without a

@@ -68,7 +68,9 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         bold.setBold(true);
         return bold;
     }
-    default:
-        return {};
+    default: {
+        const GridColumn &column = m_columns.at(section);
+        return column.titleStyle ? column.titleStyle(role) : QVariant();
+    }
     }
 }

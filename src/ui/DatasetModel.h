@@ -19,6 +19,8 @@ struct GridColumn
     // Extra look of a cell (foreground, font, background) by role; empty means none.
     std::function<QVariant(const QVariant &value, int role)> style = {};
     bool hidden = false;
+    // Extra look of the column's title by role; empty means none.
+    std::function<QVariant(int role)> titleStyle = {};
 };
 
 // Shows any dataset in a grid, read only; follows the dataset's reloads and filters.

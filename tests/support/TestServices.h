@@ -2,6 +2,7 @@
 
 #include "data/Clock.h"
 #include "reports/ReportPresenter.h"
+#include "reports/Spreadsheet.h"
 #include "support/RecordingMessages.h"
 #include "ui/Services.h"
 
@@ -29,11 +30,32 @@ public:
     int presented = 0;
 };
 
+// Keeps every workbook it is asked to show instead of writing it; `installed` false behaves
+// as a desktop without any spreadsheet application.
+class RecordingSpreadsheet final : public Spreadsheet
+{
+public:
+    using Spreadsheet::Spreadsheet;
+    bool installed = true;
+    QVector<Workbook> shown;
+    QStringList shownTitles;
+
+protected:
+    bool start() override { return installed; }
+    void present(const Workbook &workbook, const QString &title) override
+    {
+        shown << workbook;
+        shownTitles << title;
+    }
+};
+
 // The fakes of everything the program gets from outside, as main hands it down.
 struct TestServices
 {
     RecordingMessages messages;
     TestClock clock;
     RecordingPresenter reports;
-    Services services{messages, clock, reports};
+    RecordingSpreadsheet spreadsheet{messages};
+    RecordingSpreadsheet hoursSpreadsheet{messages};
+    Services services{messages, clock, reports, spreadsheet, hoursSpreadsheet};
 };

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/Messages.h"
+#include "reports/ReportQueries.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QHash>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+
+class DataModule;
+
+// What the command-line commands share: their options, their checks and their messages.
+
+// Nothing on the command line asks the user; anything a statement would show goes to standard error.
+class StreamMessages final : public Messages
+{
+public:
+    explicit StreamMessages(QTextStream &stream)
+        : m_stream(stream)
+    {}
+    void error(const QString &title, const QString &text) override { m_stream << title << ": " << text << '\n'; }
+    void information(const QString &title, const QString &text) override { error(title, text); }
+    bool question(const QString &title, const QString &text) override
+    {
+        error(title, text);
+        return false;
+    }
+
+private:
+    QTextStream &m_stream;
+};
+
+// An argument that is missing or wrong: exit status 2 with the usage.
+struct BadArgument
+{
+    QString message;
+};
+
+// Parses `arguments` (after the command and its subject) with the given value options; "kind"
+// defaults to "all".
+// False, with the message written, for a parse error or an unexpected word.
+bool parseOptions(QCommandLineParser &parser, const QStringList &options, const QStringList &arguments,
+                  QTextStream &errors, const char *usage);
+
+QString requiredOption(const QCommandLineParser &parser, const QString &option);
+QDate dateOption(const QCommandLineParser &parser, const QString &option);
+int intOption(const QCommandLineParser &parser, const QString &option, int low, int high);
+// --kind: all (the default), finished or blanks.
+ProductKind kindOption(const QCommandLineParser &parser);
+
+// Runs a command's work and returns its exit status: a bad argument is 2 with the usage, a
+// database error 1 with the server's text.
+int runCommand(QTextStream &errors, const char *usage, const std::function<int()> &work);
+// The data module connected to --database on --server.
+std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser, Messages &messages);

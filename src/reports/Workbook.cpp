@@ -1,0 +1,135 @@
+#include "reports/Workbook.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <xlsxwriter.h>
+
+const WorkbookCell *WorkbookSheet::cell(int row, int column) const
+{
+    const auto it = cells.constFind({row, column});
+    return it == cells.cend() ? nullptr : &*it;
+}
+
+double WorkbookSheet::fittedWidth(int column) const
+{
+    double width = 0;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        if (it.key().second == column)
+            width = std::max(width, ::fittedWidth(it->text, it->bold));
+    }
+    return width;
+}
+
+std::optional<double> spreadsheetNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QString(text).replace(u',', u'.').toDouble(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+double fittedWidth(const QString &text, bool bold)
+{
+    // A character width per character plus the cell's margins; bold type runs a tenth wider.
+    constexpr double Margin = 0.7;
+    return text.size() * (bold ? 1.1 : 1.0) + Margin;
+}
+
+namespace {
+
+// The looks of a cell as libxlsxwriter formats, made once per workbook.
+class Formats
+{
+public:
+    explicit Formats(lxw_workbook *book)
+    {
+        for (int look = 0; look < 4; ++look) {
+            lxw_format *format = workbook_add_format(book);
+            if (look & 1)
+                format_set_num_format(format, "@");
+            if (look & 2)
+                format_set_bold(format);
+            m_formats[look] = format;
+        }
+    }
+    lxw_format *of(const WorkbookCell &cell) const
+    {
+        const int look = (cell.textFormat ? 1 : 0) | (cell.bold ? 2 : 0);
+        return look == 0 ? nullptr : m_formats[look];
+    }
+
+private:
+    lxw_format *m_formats[4] = {};
+};
+
+lxw_error writeSheet(lxw_worksheet *sheet, const WorkbookSheet &cells, const Formats &formats)
+{
+    for (auto it = cells.cells.cbegin(); it != cells.cells.cend(); ++it) {
+        const lxw_row_t row = lxw_row_t(it.key().first - 1);
+        const lxw_col_t column = lxw_col_t(it.key().second - 1);
+        const std::optional<double> number = it->textFormat ? std::nullopt : spreadsheetNumber(it->text);
+        const lxw_error error =
+            number ? worksheet_write_number(sheet, row, column, *number, formats.of(*it))
+                   : worksheet_write_string(sheet, row, column, it->text.toUtf8().constData(), formats.of(*it));
+        if (error != LXW_NO_ERROR)
+            return error;
+    }
+    for (int column = 1; column <= cells.fitted.size(); ++column) {
+        if (!cells.isFitted(column))
+            continue;
+        const lxw_col_t index = lxw_col_t(column - 1);
+        const lxw_error error = worksheet_set_column(sheet, index, index, cells.fittedWidth(column), nullptr);
+        if (error != LXW_NO_ERROR)
+            return error;
+    }
+    return LXW_NO_ERROR;
+}
+
+}  // namespace
+
+bool saveXlsx(const Workbook &workbook, const QString &path, QString *error)
+{
+    const QFileInfo target(path);
+    QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!part.open()) {
+        *error = part.errorString();
+        return false;
+    }
+    part.close();
+    const QByteArray partName = QFile::encodeName(part.fileName());
+    lxw_workbook *book = workbook_new(partName.constData());
+    if (!book) {
+        *error = QStringLiteral("cannot start the workbook");
+        return false;
+    }
+    const Formats formats(book);
+    lxw_error failure = LXW_NO_ERROR;
+    for (int i = 0; i < workbook.sheets.size() && failure == LXW_NO_ERROR; ++i) {
+        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+        failure = sheet ? writeSheet(sheet, workbook.sheets.at(i), formats) : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    }
+    const lxw_error closed = workbook_close(book);
+    if (failure == LXW_NO_ERROR)
+        failure = closed;
+    if (failure != LXW_NO_ERROR) {
+        *error = QString::fromUtf8(lxw_strerror(failure));
+        return false;
+    }
+    if (std::rename(partName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    part.setAutoRemove(false);
+    // The temporary file was private to its owner; the workbook is an ordinary file.
+    QFile::setPermissions(target.absoluteFilePath(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
+}
