@@ -4,6 +4,7 @@
 #include "hours/HoursSheetWindow.h"
 #include "reports/ReportLauncher.h"
 #include "support/DatabaseSession.h"
+#include "support/ModalDialogs.h"
 #include "ui/RadioGroup.h"
 
 #include <QAction>
@@ -18,19 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-// Runs `step` on the modal window that is about to open; a failed step closes the modal
-// windows, so the test ends instead of waiting.
-void onModal(std::function<void(QWidget *)> step)
-{
-    QTimer::singleShot(0, qApp, [step] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        step(modal);
-        while (QTest::currentTestFailed() && QApplication::activeModalWidget())
-            QApplication::activeModalWidget()->close();
-    });
-}
 
 template <typename Widget>
 Widget *child(QWidget *window, const char *name)

@@ -21,10 +21,8 @@ const char *const Usage = "usage: piecework-cli rebuild --database DB --server S
 
 int runHeadlessRebuild(const QStringList &arguments, QTextStream &output, QTextStream &errors)
 {
-    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        output << Usage;
+    if (printsHelp(arguments, output, Usage))
         return 0;
-    }
     QCommandLineParser parser;
     if (!parseOptions(parser, {"database", "server", "month", "year"}, arguments, errors, Usage))
         return 2;

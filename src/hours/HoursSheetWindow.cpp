@@ -3,14 +3,12 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "data/Messages.h"
 #include "entries/HoursUpkeep.h"
 #include "hours/HoursStore.h"
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
 #include "reports/SpreadsheetExports.h"
-#include "reports/engine/report_error.h"
 #include "ui/BusyCursor.h"
 #include "ui/DatasetModel.h"
 #include "ui/ErrorDisplay.h"
@@ -270,19 +268,11 @@ void HoursSheetWindow::Button1Click()
 void HoursSheetWindow::Button6Click()
 {
     const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("H_Tabel"));
-    report::RenderedReport pages;
-    {
-        BusyCursor busy;
-        try {
-            pages = generateHoursSheet(*query, month(), year());
-        } catch (const report::ReportError &error) {
-            m_services.messages.error(QStringLiteral("Ошибка"),
-                                      QStringLiteral("Отчет не построен: %1").arg(error.message()));
-            return;
-        }
+    previewReport(m_services.messages, m_services.reports, [&] {
+        report::RenderedReport pages = generateHoursSheet(*query, month(), year());
         query->close();
-    }
-    m_services.reports.present(pages, report::ReportPreview::ZoomMode::PageWidth);
+        return pages;
+    });
 }
 
 void HoursSheetWindow::Button2Click()

@@ -4,6 +4,14 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 
+bool printsHelp(const QStringList &arguments, QTextStream &output, const char *usage)
+{
+    if (!arguments.contains(QLatin1String("--help")) && !arguments.contains(QLatin1String("-h")))
+        return false;
+    output << usage;
+    return true;
+}
+
 bool parseOptions(QCommandLineParser &parser, const QStringList &options, const QStringList &arguments,
                   QTextStream &errors, const char *usage)
 {

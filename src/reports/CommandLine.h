@@ -40,6 +40,9 @@ struct BadArgument
     QString message;
 };
 
+// Prints the usage to `output` when the arguments ask for help.
+bool printsHelp(const QStringList &arguments, QTextStream &output, const char *usage);
+
 // Parses `arguments` (after the command and its subject) with the given value options; "kind"
 // defaults to "all".
 // False, with the message written, for a parse error or an unexpected word.

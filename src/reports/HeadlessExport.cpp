@@ -31,10 +31,9 @@ const ExportProgress Silent = [](int, int) {};
 int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
 {
     const QString name = arguments.value(0);
-    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        QTextStream(stdout) << Usage;
+    QTextStream output(stdout);
+    if (printsHelp(arguments, output, Usage))
         return 0;
-    }
     QCommandLineParser parser;
     if (!parseOptions(parser, {"database", "server", "from", "to", "kind", "xlsx", "month", "year"}, arguments.mid(1),
                       errors, Usage))

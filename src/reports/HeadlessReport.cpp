@@ -78,10 +78,9 @@ report::RenderedReport generate(const Request &request, DataModule &data)
 int runHeadlessReport(const QStringList &arguments, QTextStream &errors)
 {
     const QString name = arguments.value(0);
-    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        QTextStream(stdout) << Usage;
+    QTextStream output(stdout);
+    if (printsHelp(arguments, output, Usage))
         return 0;
-    }
     QCommandLineParser parser;
     if (!parseOptions(parser, {"database", "server", "from", "to", "kind", "pdf", "month", "year"}, arguments.mid(1),
                       errors, Usage))

@@ -7,7 +7,6 @@
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
 #include "reports/SpreadsheetExports.h"
-#include "reports/engine/report_error.h"
 #include "ui/BusyCursor.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
@@ -138,20 +137,12 @@ QDate ReportLauncher::periodEnd() const
 void ReportLauncher::runReport(PeriodReport report)
 {
     const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("t_Report"));
-    report::RenderedReport pages;
-    {
-        BusyCursor busy;
+    previewReport(m_services.messages, m_services.reports, [&] {
         const StatementTimeLimit limit(m_data, StatementTimeLimit::ReportMs);
-        try {
-            pages = generatePeriodReport(*query, report, periodStart(), periodEnd(), kind());
-        } catch (const report::ReportError &error) {
-            m_services.messages.error(QStringLiteral("Ошибка"),
-                                      QStringLiteral("Отчет не построен: %1").arg(error.message()));
-            return;
-        }
+        report::RenderedReport pages = generatePeriodReport(*query, report, periodStart(), periodEnd(), kind());
         query->close();
-    }
-    m_services.reports.present(pages, report::ReportPreview::ZoomMode::PageWidth);
+        return pages;
+    });
 }
 
 void ReportLauncher::Button6Click()

@@ -78,6 +78,11 @@ QString periodReportSql(PeriodReport report)
     return {};
 }
 
+QString productSummarySql()
+{
+    return QString::fromUtf8(ProductSummarySql);
+}
+
 QString hoursSheetSql()
 {
     return QStringLiteral("select h_tabel.w_id, person.s_caption fio,%1 from accounts_dep.h_tabel, %2 person "
@@ -118,7 +123,7 @@ void openPeriodReport(Dataset &query, PeriodReport report, const QDate &from, co
 
 void openProductSummary(Dataset &query, const QDate &from, const QDate &to, ProductKind kind)
 {
-    openPeriod(query, QString::fromUtf8(ProductSummarySql), from, to, kind);
+    openPeriod(query, productSummarySql(), from, to, kind);
 }
 
 void openHoursSheet(Dataset &query, int month, int year)

@@ -14,6 +14,8 @@ enum class ProductKind { All = 0, Finished = 1, Blanks = 2 };
 
 // The statement of a period report, with the date parameters :data1 (inclusive) and :data2 (exclusive).
 QString periodReportSql(PeriodReport report);
+// The product summary of the spreadsheet export: the products report with the mass unrounded.
+QString productSummarySql();
 // The monthly hours sheet: one row per worker, hours of all shifts summed day by day; :mnth, :yea.
 QString hoursSheetSql();
 

@@ -56,50 +56,41 @@ int Spreadsheet::ShowExcel(bool visible)
     return 1;
 }
 
-WorkbookCell *Spreadsheet::cellFor(int sheet, int column, int row, WorkbookSheet **sheetOut)
-{
-    if (!m_workbook || sheet < 1 || sheet > m_workbook->sheets.size()) {
-        m_messages.error(QString::fromUtf8(BadSheetTitle), writeErrorText(sheet, column, row));
-        return nullptr;
-    }
-    if (column < 1 || column > MaxSheetColumn || row < 1 || row > MaxSheetRow) {
-        m_messages.error(QString::fromUtf8(BadCellTitle), writeErrorText(sheet, column, row));
-        return nullptr;
-    }
-    *sheetOut = &m_workbook->sheets[sheet - 1];
-    return &(*sheetOut)->cells[{row, column}];
-}
-
 int Spreadsheet::WriteCell(int sheet, int column, int row, const QString &text)
 {
-    if (text.isEmpty())
-        return 1;
-    WorkbookSheet *target = nullptr;
-    WorkbookCell *cell = cellFor(sheet, column, row, &target);
-    if (!cell)
-        return -1;
-    cell->text = text;
-    return 1;
+    return write(sheet, column, row, text, std::nullopt);
 }
 
 int Spreadsheet::WriteCellFormatted(int sheet, int column, int row, const QString &text, bool asText, bool autofit,
                                     bool bold)
 {
+    return write(sheet, column, row, text, Looks{asText, autofit, bold});
+}
+
+int Spreadsheet::write(int sheet, int column, int row, const QString &text, const std::optional<Looks> &looks)
+{
     if (text.isEmpty())
         return 1;
-    WorkbookSheet *target = nullptr;
-    WorkbookCell *cell = cellFor(sheet, column, row, &target);
-    if (!cell)
+    if (!m_workbook || sheet < 1 || sheet > m_workbook->sheets.size()) {
+        m_messages.error(QString::fromUtf8(BadSheetTitle), writeErrorText(sheet, column, row));
         return -1;
-    if (asText)
-        cell->textFormat = true;
-    cell->text = text;
-    if (autofit) {
-        if (target->fitted.size() < column)
-            target->fitted.resize(column);
-        target->fitted[column - 1] = true;
     }
-    cell->bold = bold;
+    if (column < 1 || column > MaxSheetColumn || row < 1 || row > MaxSheetRow) {
+        m_messages.error(QString::fromUtf8(BadCellTitle), writeErrorText(sheet, column, row));
+        return -1;
+    }
+    WorkbookSheet &target = m_workbook->sheets[sheet - 1];
+    WorkbookCell &cell = target.cells[{row, column}];
+    if (looks && looks->asText)
+        cell.textFormat = true;
+    cell.text = text;
+    if (looks && looks->autofit) {
+        if (target.fitted.size() < column)
+            target.fitted.resize(column);
+        target.fitted[column - 1] = true;
+    }
+    if (looks)
+        cell.bold = looks->bold;
     return 1;
 }
 

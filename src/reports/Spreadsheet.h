@@ -42,8 +42,14 @@ protected:
     Messages &m_messages;
 
 private:
-    // The cell of an address, or nothing after the write's message.
-    WorkbookCell *cellFor(int sheet, int column, int row, WorkbookSheet **sheetOut);
+    // What WriteCellFormatted sets beyond the text.
+    struct Looks
+    {
+        bool asText;
+        bool autofit;
+        bool bold;
+    };
+    int write(int sheet, int column, int row, const QString &text, const std::optional<Looks> &looks);
 
     std::optional<Workbook> m_workbook;
     QString m_title;
