@@ -12,12 +12,12 @@ namespace {
 
 const char *const DeleteMonthSql = "delete from accounts_dep.h_tabel where month=:m and year=:y";
 
-// Records without a worker or a shift belong to no hours row.
+// Records without a worker or a shift belong to no hours row. Each day's total compares dates:
+// cheaper per record than taking the day of the month out of each date.
 const char *const RebuildMonthSql =
     "insert into accounts_dep.h_tabel(smena, w_id, month, year, %1)\n"
     "select smena, w_id, :m, :y, %2\n"
-    "from (select smena, w_id, time, extract(day from data)::integer as day from accounts_dep.smena\n"
-    "      where data>=:first and data<:next and smena is not null and w_id is not null) records\n"
+    "from accounts_dep.smena where data>=:first and data<:next and smena is not null and w_id is not null\n"
     "group by smena, w_id";
 
 }  // namespace
@@ -28,7 +28,7 @@ QString rebuildMonthSql()
     QStringList totals;
     for (int day = 1; day <= 31; ++day) {
         columns << dayColumn(day);
-        totals << QStringLiteral("coalesce(sum(time) filter (where day=%1), 0)").arg(day);
+        totals << QStringLiteral("coalesce(sum(time) filter (where data=:first::date+%1), 0)").arg(day - 1);
     }
     return QString::fromUtf8(RebuildMonthSql).arg(columns.join(u','), totals.join(QStringLiteral(",\n")));
 }
