@@ -154,7 +154,7 @@ void HoursTest::rebuildAgreesWithTheUpkeepOfSaves()
                                .shift = 1 + i % 4,
                                .colour = i,
                                .hours = 1 + i};
-        QCOMPARE(saveEntry(data, entry, March), SaveOutcome::Saved);
+        QCOMPARE(saveEntry(data, entry), SaveOutcome::Saved);
     }
     const QString kept = monthRows(m_session->db, 3, 2024);
     QCOMPARE(kept, expectedRows(m_session->db, 3, 2024));
@@ -221,7 +221,7 @@ void HoursTest::rebuildAndSavesWaitForEachOther()
         RecordingMessages unused;
         DataModule station(unused, QStringLiteral("saving"));
         station.connectTo(connectionString(db.name(), TestDatabase::server()));
-        saveEntry(station, other, March);
+        saveEntry(station, other);
     });
     const bool waited = someoneWaitsForALock(db);
     rebuild.commit();
@@ -263,7 +263,7 @@ void HoursTest::rebuildsAndSavesFromSeveralStations()
                                        .shift = 1 + i % 4,
                                        .colour = i,
                                        .hours = 1 + i % 9};
-                saveEntry(own, entry, March);
+                saveEntry(own, entry);
             }
         });
     }

@@ -10,6 +10,7 @@
 #include "reports/ReportPresenter.h"
 #include "reports/SpreadsheetExports.h"
 #include "ui/BusyCursor.h"
+#include "ui/DatasetGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Services.h"
@@ -147,16 +148,8 @@ QWidget *HoursSheetWindow::buildShiftPage(int shift)
 
     auto *model = new DatasetModel(columns, this);
     model->setDataset(&m_data.H_Tabel(shift));
-    auto *grid = new QTableView(page);
-    grid->setObjectName(QStringLiteral("DBGrid%1").arg(shift));
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
+    QTableView *grid = newDatasetGrid(QStringLiteral("DBGrid%1").arg(shift).toLatin1().constData(), model, page);
     grid->verticalHeader()->setDefaultSectionSize(20);
-    for (int i = 0; i < columns.size(); ++i)
-        grid->setColumnWidth(i, columns.at(i).width);
     m_grids[shift - 1] = grid;
     m_models[shift - 1] = model;
 
