@@ -1,13 +1,11 @@
 #include "reports/Workbook.h"
 
+#include "reports/engine/whole_file.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <xlsxwriter.h>
 
 const WorkbookCell *WorkbookSheet::cell(int row, int column) const
@@ -97,17 +95,16 @@ lxw_error writeSheet(lxw_worksheet *sheet, const WorkbookSheet &cells, const For
 
 bool saveXlsx(const Workbook &workbook, const QString &path, QString *error)
 {
-    const QFileInfo target(path);
-    QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!part.open()) {
-        *error = part.errorString();
+    // The writer wants a file name of its own; the finished bytes then go whole to `path`.
+    QTemporaryFile scratch(QDir::temp().filePath(QStringLiteral("piecework-XXXXXX.xlsx")));
+    if (!scratch.open()) {
+        *error = scratch.errorString();
         return false;
     }
-    part.close();
-    const QByteArray partName = QFile::encodeName(part.fileName());
-    lxw_workbook *book = workbook_new(partName.constData());
+    const QByteArray scratchName = QFile::encodeName(scratch.fileName());
+    lxw_workbook *book = workbook_new(scratchName.constData());
     if (!book) {
-        *error = QStringLiteral("cannot start the workbook");
+        *error = QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
         return false;
     }
     const Formats formats(book);
@@ -123,13 +120,10 @@ bool saveXlsx(const Workbook &workbook, const QString &path, QString *error)
         *error = QString::fromUtf8(lxw_strerror(failure));
         return false;
     }
-    if (std::rename(partName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+    QFile written(scratch.fileName());
+    if (!written.open(QIODevice::ReadOnly)) {
+        *error = written.errorString();
         return false;
     }
-    part.setAutoRemove(false);
-    // The temporary file was private to its owner; the workbook is an ordinary file.
-    QFile::setPermissions(target.absoluteFilePath(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
+    return report::writeWholeFile(path, written.readAll(), error);
 }

@@ -43,6 +43,6 @@ std::optional<double> spreadsheetNumber(const QString &text);
 // The width, in character widths, a column needs for a text.
 double fittedWidth(const QString &text, bool bold);
 
-// Writes the workbook as .xlsx. The file appears whole or not at all: it is written under a
-// temporary name in the same folder and renamed. False with the reason in `error` on failure.
+// Writes the workbook as .xlsx. The file appears whole or not at all, and an earlier file of
+// that name stays as it was when the write fails. False with the reason in `error` on failure.
 bool saveXlsx(const Workbook &workbook, const QString &path, QString *error);
