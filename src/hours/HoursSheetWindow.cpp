@@ -191,7 +191,7 @@ void HoursSheetWindow::showMonthOf(const QDate &day)
     m_month->setCurrentIndex(day.month() - 1);
     const QString year = QString::number(day.year());
     if (m_year->findText(year) < 0) {
-        // A year before the list's first: kept in order at its head.
+        // A year outside the list joins it in its place.
         int at = 0;
         while (at < m_year->count() && m_year->itemText(at).toInt() < day.year())
             ++at;
