@@ -84,6 +84,7 @@ private slots:
     void failedRebuildLeavesTheMonth();
     void rebuildAndSavesWaitForEachOther();
     void rebuildsAndSavesFromSeveralStations();
+    void rebuildGivesUpOnALongSave();
     void hoursExport();
     void emptyMonthExportsTheHeader();
     void productSummaryExport();
@@ -283,6 +284,29 @@ void HoursTest::rebuildsAndSavesFromSeveralStations()
     QCOMPARE(failures, QStringList());
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), Savers * Saves);
     QCOMPARE(monthRows(db, 3, 2024), expectedRows(db, 3, 2024));
+}
+
+void HoursTest::rebuildGivesUpOnALongSave()
+{
+    TestDatabase &db = m_session->db;
+    db.exec(
+        QStringLiteral("insert into accounts_dep.h_tabel (w_id, smena, month, year, d3) values (101, 1, 3, 2024, 5)"));
+    DataModule &saving = m_session->data;
+    Transaction save(saving.connection());
+    lockWorkerDay(saving, {102, 1, March});
+    RecordingMessages unused;
+    DataModule station(unused, QStringLiteral("rebuilding"));
+    station.connectTo(connectionString(db.name(), TestDatabase::server()));
+    station.setWriteLockTimeoutMs(200);
+    try {
+        rebuildMonth(station, 3, 2024);
+        QFAIL("the rebuild did not wait for the save");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.isLockTimeout(), qPrintable(error.text()));
+    }
+    QCOMPARE(monthRows(db, 3, 2024), QStringLiteral("101/1:%1").arg(days({{3, 5}})));
+    // Another month is not held.
+    QCOMPARE(rebuildMonth(station, 4, 2024), 0);
 }
 
 void HoursTest::hoursExport()

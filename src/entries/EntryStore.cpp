@@ -26,7 +26,6 @@ const char *const UpdateSql =
     "f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=:id";
 const char *const StoredSql = "select w_id, smena, data, vvod from accounts_dep.smena where id=:id";
 const char *const DeleteSql = "delete from accounts_dep.smena where id=:id";
-const char *const LockTimeoutSql = "select set_config('lock_timeout', :t, true)";
 const char *const ConfirmSql = "update accounts_dep.smena set ok=:ok where id=:id";
 
 struct StoredRecord
@@ -80,13 +79,6 @@ LockedRecord lockRecord(DataModule &data, const ReadRecord &record, std::set<Wor
     locked.current =
         locked.stored && days.count(locked.stored->day) > 0 && sameVersion(locked.stored->version, record.version);
     return locked;
-}
-
-// Past this wait for another workstation's lock the write gives up, rolled back.
-void limitLockWait(DataModule &data)
-{
-    data.execute(QString::fromUtf8(LockTimeoutSql),
-                 {{QStringLiteral("t"), QStringLiteral("%1ms").arg(data.writeLockTimeoutMs())}});
 }
 
 SaveOutcome writeEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)

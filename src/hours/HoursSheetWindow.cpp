@@ -3,6 +3,8 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/Messages.h"
+#include "data/StatementTimeLimit.h"
 #include "entries/HoursUpkeep.h"
 #include "hours/HoursStore.h"
 #include "reports/ReportLayouts.h"
@@ -247,9 +249,12 @@ void HoursSheetWindow::Button1Click()
         try {
             rebuildMonth(m_data, month(), year());
             m_progress->setValue(days);
-        } catch (const DatabaseError &) {
+        } catch (const DatabaseError &error) {
             // The month is as it was: the lists show it again either way.
-            failure = std::current_exception();
+            if (error.isLockTimeout())
+                m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyMonthMessage));
+            else
+                failure = std::current_exception();
         }
     }
     m_progress->hide();
@@ -262,6 +267,7 @@ void HoursSheetWindow::Button6Click()
 {
     const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("H_Tabel"));
     previewReport(m_services.messages, m_services.reports, [&] {
+        const StatementTimeLimit limit(m_data, StatementTimeLimit::ReportMs);
         report::RenderedReport pages = generateHoursSheet(*query, month(), year());
         query->close();
         return pages;
@@ -272,6 +278,7 @@ void HoursSheetWindow::Button2Click()
 {
     const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("H_Tabel"));
     BusyCursor busy;
+    const StatementTimeLimit limit(m_data, StatementTimeLimit::ReportMs);
     exportHours(*query, m_services.hoursSpreadsheet, month(), year(), [this](int written, int total) {
         m_excel->setText(exportCaption(written, total));
         // The caption repaints; a click meanwhile would start a second export into this one.

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
+#include "data/StatementTimeLimit.h"
 #include "reports/CommandLine.h"
 #include "reports/Spreadsheet.h"
 #include "reports/SpreadsheetExports.h"
@@ -62,6 +63,7 @@ int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
         const std::unique_ptr<DataModule> data = connectedModule(parser, messages);
         FileSpreadsheet sheet(messages, path);
         const std::unique_ptr<Dataset> query = data->newQuery(QStringLiteral("export"));
+        const StatementTimeLimit limit(*data, StatementTimeLimit::ReportMs);
         fill(*query, sheet);
         if (!sheet.written()) {
             errors << "cannot write " << path << ": " << sheet.failure() << '\n';

@@ -149,6 +149,7 @@ void ReportLauncher::Button6Click()
 {
     const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("XLS_Rep"));
     BusyCursor busy;
+    const StatementTimeLimit limit(m_data, StatementTimeLimit::ReportMs);
     exportProductSummary(*query, m_services.spreadsheet, periodStart(), periodEnd(), kind(),
                          [this](int written, int total) { m_excel->setText(exportCaption(written, total)); });
 }
