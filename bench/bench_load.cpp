@@ -25,12 +25,14 @@ constexpr int Stations = 16;
 constexpr int SharedStations = Stations / 2;
 const QDate FirstDay(2024, 3, 1);
 
-// The statements of one save of a new record, as pgbench runs them: the day's lock, the lock
-// limit, the duplicate check, the insert, the month's lock and the day's hours.
+// The statements of one save of a new record, as pgbench runs them: the month shared with other
+// saves, the day's lock, the lock limit, the duplicate check, the insert, the month's lock and
+// the day's hours.
 const char *const PgbenchScript =
     "\\set w random(1, 32)\n"
     "\\set c random(1, 1000000000)\n"
     "BEGIN;\n"
+    "SELECT pg_advisory_xact_lock_shared(202403);\n"
     "SELECT pg_advisory_xact_lock(:w, 19777);\n"
     "SELECT set_config('lock_timeout', '20000ms', true);\n"
     "SELECT count(id) AS cnt FROM accounts_dep.smena WHERE w_id = :w AND o_id = 1 AND i_id = 1 "
