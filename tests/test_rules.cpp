@@ -3,11 +3,13 @@
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
 #include "data/ConnectionString.h"
+#include "data/DecimalNumbers.h"
 #include "data/DecimalText.h"
 #include "data/Domain.h"
 #include "data/NamedParameters.h"
 #include "entries/EntryRules.h"
 #include "hours/HoursSheetRules.h"
+#include "reference/ProductGroup.h"
 #include "support/TestServices.h"
 
 #include <QtTest>
@@ -43,6 +45,12 @@ private slots:
     void hoursMonthColumns();
     void hoursCellLooks_data();
     void hoursCellLooks();
+    void productGroups_data();
+    void productGroups();
+    void decimalKeys();
+    void decimalTexts_data();
+    void decimalTexts();
+    void decimalNumbersShown();
 };
 
 void RulesTest::connectionStringFromTwoArguments()
@@ -418,6 +426,108 @@ void RulesTest::exactDecimals()
     QFETCH(QString, product);
     QCOMPARE(multiplyDecimals(a, b), product);
     QTEST(localizedDecimal(product, QLocale(QLocale::Russian, QLocale::Russia)).replace(QChar(0xa0), u' '), "russian");
+}
+
+void RulesTest::productGroups_data()
+{
+    QTest::addColumn<QString>("marka");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("two letters") << "ПЛ-40"
+                                 << "Платик";
+    QTest::newRow("longer key overrides") << "ПРН 25"
+                                          << "Профиль Н-обр.";
+    QTest::newRow("blank inside the key") << "ПРД У-30"
+                                          << "Профили дек. угловые";
+    QTest::newRow("ПРД without the blank") << "ПРДУ-30"
+                                           << "Профиль основной";
+    QTest::newRow("Latin Z") << "прz-1"
+                             << "Профиль Z-обр.";
+    QTest::newRow("Cyrillic З is no Z") << "ПРЗ-1"
+                                        << "Профиль основной";
+    QTest::newRow("Latin L") << "КР АL 50"
+                             << "Кронштейны аллюминиевые";
+    QTest::newRow("Cyrillic А and Latin A differ") << "КР AL 50"
+                                                   << "Кронштейны оцинкованные";
+    QTest::newRow("КР with anything else") << "КР-100"
+                                           << "Кронштейны оцинкованные";
+    QTest::newRow("lower case matches") << "клоц-2"
+                                        << "Кляммеры оцинкованные";
+    QTest::newRow("six-character key") << "КЛ1304-7"
+                                       << "Кляммеры нерж., 12Х18";
+    QTest::newRow("five-character key") << "кл430"
+                                        << "Кляммеры нерж., 430";
+    QTest::newRow("whole marka is the key") << "М2"
+                                            << "М2";
+    QTest::newRow("digit key") << "С2КЛ"
+                               << "Кляммеры дистанционные";
+    QTest::newRow("one character") << "Я"
+                                   << "Я";
+    QTest::newRow("no key: three characters as typed") << "абвгд"
+                                                       << "абв";
+    QTest::newRow("Latin marka") << "Ab"
+                                 << "Ab";
+    QTest::newRow("shorter than the key") << "КЛ4"
+                                          << "КЛ4";
+}
+
+void RulesTest::productGroups()
+{
+    QFETCH(QString, marka);
+    QTEST(productGroup(marka), "group");
+}
+
+void RulesTest::decimalKeys()
+{
+    QCOMPARE(decimalKey(u'7'), std::optional<QChar>(u'7'));
+    QCOMPARE(decimalKey(u'.'), std::optional<QChar>(u','));
+    QCOMPARE(decimalKey(u','), std::optional<QChar>(u','));
+    for (QChar dropped : {u'-', u'e', u' ', u'ю', u'+'})
+        QCOMPARE(decimalKey(dropped), std::nullopt);
+}
+
+void RulesTest::decimalTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<double>("value");
+    QTest::newRow("comma") << "1,25" << true << 1.25;
+    QTest::newRow("point") << "1.25" << true << 1.25;
+    QTest::newRow("whole") << "40" << true << 40.0;
+    QTest::newRow("blanks around") << " 3,5 " << true << 3.5;
+    QTest::newRow("trailing comma") << "3," << true << 3.0;
+    QTest::newRow("leading comma") << ",5" << true << 0.5;
+    QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+    QTest::newRow("comma alone") << "," << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("exponent") << "1e5" << false << 0.0;
+    QTest::newRow("negative") << "-1" << false << 0.0;
+    QTest::newRow("blank inside") << "1 000" << false << 0.0;
+}
+
+void RulesTest::decimalTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, readable);
+    QFETCH(double, value);
+    const std::optional<double> read = readDecimal(text);
+    QCOMPARE(read.has_value(), readable);
+    if (readable)
+        QCOMPARE(*read, value);
+}
+
+void RulesTest::decimalNumbersShown()
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QCOMPARE(decimalText(0.12345, russian), QStringLiteral("0,12345"));
+    QCOMPARE(decimalText(1234567.5, russian), QStringLiteral("1234567,5"));
+    QCOMPARE(decimalText(0.1 + 0.2, QLocale::c()), QStringLiteral("0.3"));
+    QCOMPARE(decimalText(123456789.123456789, QLocale::c()), QStringLiteral("123456789.123457"));
+    // "#0.00#": two decimals always, a third only when it is not 0.
+    QCOMPARE(normPriceText(5, russian), QStringLiteral("5,00"));
+    QCOMPARE(normPriceText(1.5, QLocale::c()), QStringLiteral("1.50"));
+    QCOMPARE(normPriceText(1.234, QLocale::c()), QStringLiteral("1.234"));
+    QCOMPARE(normPriceText(1.2345, QLocale::c()), QStringLiteral("1.234"));
+    QCOMPARE(normPriceText(0.0456, QLocale::c()), QStringLiteral("0.046"));
 }
 
 QTEST_GUILESS_MAIN(RulesTest)

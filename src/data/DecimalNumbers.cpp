@@ -1,0 +1,42 @@
+#include "data/DecimalNumbers.h"
+
+#include <QRegularExpression>
+
+std::optional<QChar> decimalKey(QChar typed)
+{
+    if (typed >= u'0' && typed <= u'9')
+        return typed;
+    if (typed == u'.' || typed == u',')
+        return QChar(u',');
+    return std::nullopt;
+}
+
+std::optional<double> readDecimal(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^(\\d+[.,]?\\d*|[.,]\\d+)$"));
+    const QString trimmed = text.trimmed();
+    if (!number.match(trimmed).hasMatch())
+        return std::nullopt;
+    QString plain = trimmed;
+    plain.replace(u',', u'.');
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QString decimalText(double value, const QLocale &locale)
+{
+    QLocale format = locale;
+    format.setNumberOptions(QLocale::OmitGroupSeparator);
+    return format.toString(value == 0.0 ? 0.0 : value, 'g', 15);
+}
+
+QString normPriceText(double value, const QLocale &locale)
+{
+    QLocale format = locale;
+    format.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = format.toString(value, 'f', 3);
+    if (text.endsWith(u'0'))
+        text.chop(1);
+    return text;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// Decimal numbers as the editors take them and the lists show them.
+
+// What a decimal field makes of a typed character: digits stay, "." and "," both become the
+// decimal comma, anything else is dropped (nothing).
+std::optional<QChar> decimalKey(QChar typed);
+
+// A decimal text with one comma or point as its separator, blanks around it ignored; nothing
+// when the text is empty or is not such a number.
+std::optional<double> readDecimal(const QString &text);
+
+// The value in its shortest form (at most 15 significant digits) in the given number format,
+// without group separators: a Russian locale writes "1,5".
+QString decimalText(double value, const QLocale &locale = QLocale());
+
+// A norm price as the format "#0.00#" shows it: two decimals, a third when it is not 0.
+QString normPriceText(double value, const QLocale &locale = QLocale());
