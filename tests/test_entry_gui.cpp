@@ -3,7 +3,9 @@
 #include "data/DataModule.h"
 #include "entries/EntryDialog.h"
 #include "entries/EntryRules.h"
+#include "reference/OperationTypesWindow.h"
 #include "reference/OperationsWindow.h"
+#include "reference/ProductsWindow.h"
 #include "reference/WorkersWindow.h"
 #include "support/DatabaseSession.h"
 #include "support/Fixture.h"
@@ -186,7 +188,9 @@ void EntryGuiTest::listFiltersArePlainPrefixes()
     QCOMPARE(m_session->data.Workers().recordCount(), 4);
 
     // The operations filter ignores a box of blanks.
-    OperationsWindow operations(m_session->data, m_session->services);
+    ProductsWindow products(m_session->data, m_session->services);
+    OperationTypesWindow types(m_session->data, m_session->services);
+    OperationsWindow operations(m_session->data, m_session->services, products, types);
     m_session->data.Oper().open();
     operations.filterBox()->setText(QStringLiteral("  "));
     QCOMPARE(m_session->data.Oper().recordCount(), 2);

@@ -15,7 +15,9 @@
 #include "entries/EntryDialog.h"
 #include "entries/EntryStore.h"
 #include "hours/HoursSheetWindow.h"
+#include "reference/OperationTypesWindow.h"
 #include "reference/OperationsWindow.h"
+#include "reference/ProductsWindow.h"
 #include "reference/WorkersWindow.h"
 #include "reports/ReportLauncher.h"
 #include "ui/BusyCursor.h"
@@ -68,7 +70,9 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
 
     new QVBoxLayout(this);
     m_workersList = new WorkersWindow(m_data, m_services, this);
-    m_operationsList = new OperationsWindow(m_data, m_services, this);
+    m_productsList = new ProductsWindow(m_data, m_services, this);
+    m_operationTypesList = new OperationTypesWindow(m_data, m_services, this);
+    m_operationsList = new OperationsWindow(m_data, m_services, *m_productsList, *m_operationTypesList, this);
     m_entry = new EntryDialog(m_data, m_services, *m_workersList, *m_operationsList, this);
     m_reportLauncher = new ReportLauncher(m_data, m_services, this);
     m_hoursSheet = new HoursSheetWindow(m_data, m_services, this);
@@ -114,8 +118,10 @@ void TimesheetWindow::buildMenu()
     };
     QAction *workers = addItem(references, "N1", QStringLiteral("Рабочие"), false);
     connect(workers, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N1Click));
-    addItem(references, "N3", QStringLiteral("Изделия"), false);
-    addItem(references, "N6", QStringLiteral("Операции"), true);
+    QAction *products = addItem(references, "N3", QStringLiteral("Изделия"), false);
+    connect(products, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N3Click));
+    QAction *types = addItem(references, "N6", QStringLiteral("Операции"), true);
+    connect(types, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N6Click));
     QAction *operations = addItem(references, "N4", QStringLiteral("Цены"), true);
     connect(operations, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N4Click));
     addItem(references, "N8", QStringLiteral("Внеурочное"), true);
@@ -394,6 +400,20 @@ void TimesheetWindow::N1Click()
     m_workersList->openList();
     showChild(*m_workersList);
     m_workersList->closeList();
+}
+
+void TimesheetWindow::N3Click()
+{
+    m_productsList->openList();
+    showChild(*m_productsList);
+    m_productsList->closeList();
+}
+
+void TimesheetWindow::N6Click()
+{
+    m_operationTypesList->openList();
+    showChild(*m_operationTypesList);
+    m_operationTypesList->closeList();
 }
 
 void TimesheetWindow::N4Click()

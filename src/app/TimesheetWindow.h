@@ -25,7 +25,9 @@ class EntryDialog;
 class ReportLauncher;
 class HoursSheetWindow;
 class LoginWindow;
+class OperationTypesWindow;
 class OperationsWindow;
+class ProductsWindow;
 class WorkersWindow;
 
 // The main timesheet window "Табель": the records of one day and shift, confirmation,
@@ -54,6 +56,8 @@ public:
     void Button2Click();  // change the current record
     void Button3Click();  // delete the current record
     void N1Click();       // workers list
+    void N3Click();       // products list
+    void N6Click();       // operation types list
     void N4Click();       // operations list
 
     // The shift list of the current shift; shift 0 counts as shift 1.
@@ -75,6 +79,8 @@ public:
     EntryDialog *entryDialog() const { return m_entry; }
     WorkersWindow *workersList() const { return m_workersList; }
     OperationsWindow *operationsList() const { return m_operationsList; }
+    ProductsWindow *productsList() const { return m_productsList; }
+    OperationTypesWindow *operationTypesList() const { return m_operationTypesList; }
 
     ReportLauncher *reportLauncher() const { return m_reportLauncher; }
     HoursSheetWindow *hoursSheet() const { return m_hoursSheet; }
@@ -117,5 +123,7 @@ private:
     QTimer *m_versionTimer = nullptr;
     WorkersWindow *m_workersList = nullptr;
     OperationsWindow *m_operationsList = nullptr;
+    ProductsWindow *m_productsList = nullptr;
+    OperationTypesWindow *m_operationTypesList = nullptr;
     EntryDialog *m_entry = nullptr;
 };

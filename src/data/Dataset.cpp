@@ -111,6 +111,17 @@ QVariant Dataset::value(const QString &field) const
     return value(m_current, field);
 }
 
+bool Dataset::locate(const QString &field, const QVariant &value)
+{
+    for (int index = 0; index < recordCount(); ++index) {
+        if (this->value(index, field) == value) {
+            setCurrentIndex(index);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Dataset::setFilter(RowFilter filter)
 {
     m_filter = std::move(filter);

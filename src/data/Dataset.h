@@ -42,6 +42,8 @@ public:
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
     QVariant value(const QString &field) const;
+    // Makes the first shown record whose field equals the value current; false when none does.
+    bool locate(const QString &field, const QVariant &value);
     // The first column of the first record; null when there is none.
     QVariant firstValue() const;
 

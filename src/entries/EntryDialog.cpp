@@ -10,13 +10,13 @@
 #include "reference/OperationsWindow.h"
 #include "reference/WorkersWindow.h"
 #include "ui/DatePicker.h"
+#include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Services.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,15 +27,6 @@
 namespace {
 
 const char *const RequiredMessage = "Все поля должны быть заполнены!";
-
-QPushButton *pickerButton(const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(QStringLiteral("..."), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    button->setFixedWidth(32);
-    return button;
-}
 
 }  // namespace
 
@@ -51,15 +42,15 @@ EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &wo
     auto *group = new QGroupBox(QStringLiteral("Закрыто мастером"), this);
     m_fields = new QGridLayout(group);
 
-    m_worker = addField("Edit1", QStringLiteral("ФИО"), 0, 0);
-    m_pickWorker = pickerButton("Button3", group);
+    m_worker = addField(m_fields, "Edit1", QStringLiteral("ФИО"), 0, 0);
+    m_pickWorker = newPickerButton("Button3", group);
     m_fields->addWidget(m_pickWorker, 0, 2);
-    m_operation = addField("Edit2", QStringLiteral("Операция"), 1, 0);
-    m_pickOperation = pickerButton("Button4", group);
+    m_operation = addField(m_fields, "Edit2", QStringLiteral("Операция"), 1, 0);
+    m_pickOperation = newPickerButton("Button4", group);
     m_fields->addWidget(m_pickOperation, 1, 2);
-    m_quantity = addField("Edit3", QStringLiteral("Кол-во"), 2, 0);
-    m_hours = addField("Edit6", QStringLiteral("Время"), 3, 0);
-    m_colour = addField("Edit5", QStringLiteral("Цвет"), 4, 0);
+    m_quantity = addField(m_fields, "Edit3", QStringLiteral("Кол-во"), 2, 0);
+    m_hours = addField(m_fields, "Edit6", QStringLiteral("Время"), 3, 0);
+    m_colour = addField(m_fields, "Edit5", QStringLiteral("Цвет"), 4, 0);
     m_colourLabel = qobject_cast<QLabel *>(m_fields->itemAtPosition(4, 0)->widget());
 
     m_date = newDatePicker("DTimeP", group);
@@ -67,10 +58,10 @@ EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &wo
     dateLabel->setBuddy(m_date);
     m_fields->addWidget(dateLabel, 2, 3);
     m_fields->addWidget(m_date, 2, 4);
-    m_defects = addField("Edit4", QStringLiteral("Брак"), 3, 3);
-    m_basePriceText = addField("Edit8", QStringLiteral("Цена база"), 4, 3);
-    m_finalPrice = addField("Edit7", QStringLiteral("Цена итог"), 5, 3);
-    m_sum = addField("Edit9", QStringLiteral("Сумма"), 6, 3);
+    m_defects = addField(m_fields, "Edit4", QStringLiteral("Брак"), 3, 3);
+    m_basePriceText = addField(m_fields, "Edit8", QStringLiteral("Цена база"), 4, 3);
+    m_finalPrice = addField(m_fields, "Edit7", QStringLiteral("Цена итог"), 5, 3);
+    m_sum = addField(m_fields, "Edit9", QStringLiteral("Сумма"), 6, 3);
 
     // The descriptions are filled by the pickers only; the prices are computed.
     for (QLineEdit *shown : {m_worker, m_operation, m_basePriceText, m_finalPrice, m_sum}) {
@@ -88,19 +79,9 @@ EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &wo
     m_hours->setText(QStringLiteral("0"));
     m_defects->setText(QStringLiteral("0"));
 
-    auto *save = new QPushButton(QStringLiteral("Запись"), this);
-    save->setObjectName(QStringLiteral("Button1"));
-    save->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("Button2"));
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    QPushButton *save = addSaveAndCancel(this, layout, QStringLiteral("Запись"));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(m_pickWorker, m_pickOperation);
@@ -110,25 +91,13 @@ EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &wo
     setTabOrder(m_colour, m_date);
     setTabOrder(m_date, m_defects);
     setTabOrder(m_defects, save);
-    setTabOrder(save, cancel);
+    setTabOrder(save, findChild<QPushButton *>(QStringLiteral("Button2")));
 
     connect(m_pickWorker, &QPushButton::clicked, this,
             reporting(m_services.messages, this, &EntryDialog::Button3Click));
     connect(m_pickOperation, &QPushButton::clicked, this,
             reporting(m_services.messages, this, &EntryDialog::Button4Click));
     connect(save, &QPushButton::clicked, this, &EntryDialog::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-QLineEdit *EntryDialog::addField(const char *name, const QString &label, int row, int column)
-{
-    auto *edit = new QLineEdit(m_fields->parentWidget());
-    edit->setObjectName(QString::fromLatin1(name));
-    auto *caption = new QLabel(label, m_fields->parentWidget());
-    caption->setBuddy(edit);
-    m_fields->addWidget(caption, row, column);
-    m_fields->addWidget(edit, row, column + 1);
-    return edit;
 }
 
 void EntryDialog::prepareAdd(Dataset &list, const QDate &date, Opening opening)

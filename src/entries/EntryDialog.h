@@ -57,7 +57,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLineEdit *addField(const char *name, const QString &label, int row, int column);
     void applyColourRule(const QString &description, const QVariant &colour = {});
     void save();
     void becomeAdd();

@@ -75,6 +75,30 @@ void ListWindow::showEmptyFilterBox()
     m_filter->clear();
 }
 
+void ListWindow::openForEditing(QPushButton *change, QPushButton *add, QPushButton *remove)
+{
+    Tag = 0;
+    m_dataset.open();
+    change->setText(QStringLiteral("Изменить"));
+    add->show();
+    remove->show();
+}
+
+void ListWindow::runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove)
+{
+    Tag = 1;
+    m_dataset.open();
+    choose->setText(QStringLiteral("Выбрать"));
+    add->hide();
+    remove->hide();
+    choose->setDefault(true);
+    showEmptyFilterBox();
+    exec();
+    choose->setDefault(false);
+    m_filter->hide();
+    m_dataset.clearFilter();
+}
+
 void ListWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -85,8 +109,8 @@ void ListWindow::showEvent(QShowEvent *event)
 bool ListWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_filter && event->type() == QEvent::KeyPress) {
-        // Up and Down walk the list; the box's own caret keys and Delete are switched off, so
-        // the box only takes typed characters and Backspace.
+        // Up and Down walk the list; unless kept, the box's own caret keys and Delete are
+        // switched off, so the box only takes typed characters and Backspace.
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Up:
             m_dataset.setCurrentIndex(m_dataset.currentIndex() - 1);
@@ -99,7 +123,7 @@ bool ListWindow::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Home:
         case Qt::Key_End:
         case Qt::Key_Delete:
-            return true;
+            return !m_filterEditingKeys;
         default:
             break;
         }

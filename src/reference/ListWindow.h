@@ -32,6 +32,15 @@ protected:
     void filterByPrefix(const QString &field, const QString &text);
     // Choice mode's filter box starts empty, so the whole list shows.
     void showEmptyFilterBox();
+    // List mode of a list with an editor: "Изменить" on the change button, the add and delete
+    // buttons shown, the dataset opened.
+    void openForEditing(QPushButton *change, QPushButton *add, QPushButton *remove);
+    // Choice mode of a list with an editor: shows the list modally with "Выбрать" as the default
+    // button and an empty filter box; afterwards the box is hidden and the whole list shows.
+    void runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove);
+    // Leaves the filter box its caret keys and Delete; by default it takes only typed
+    // characters and Backspace.
+    void keepFilterEditingKeys() { m_filterEditingKeys = true; }
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,4 +51,5 @@ private:
     QTableView *m_grid;
     QLineEdit *m_filter;
     QHBoxLayout *m_buttons;
+    bool m_filterEditingKeys = false;
 };

@@ -3,6 +3,8 @@
 #include "data/DataModule.h"
 #include "data/Domain.h"
 #include "data/Messages.h"
+#include "reference/NormsWindow.h"
+#include "reference/OperationPriceEditor.h"
 #include "reference/OperationsStore.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Services.h"
@@ -12,21 +14,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
-
-void goToOperation(Dataset &operations, int id)
-{
-    for (int row = 0; row < operations.recordCount(); ++row) {
-        if (operations.value(row, QStringLiteral("id")).toInt() == id) {
-            operations.setCurrentIndex(row);
-            return;
-        }
-    }
-}
-
-}  // namespace
-
-OperationsWindow::OperationsWindow(DataModule &data, Services &services, QWidget *parent)
+OperationsWindow::OperationsWindow(DataModule &data, Services &services, ProductsWindow &products,
+                                   OperationTypesWindow &types, QWidget *parent)
     : ListWindow(data.Oper(),
                  {{.field = "MARKA", .title = "Марка", .width = 200},
                   {.field = "VID", .title = "Опреция", .width = 243},
@@ -39,6 +28,8 @@ OperationsWindow::OperationsWindow(DataModule &data, Services &services, QWidget
                  parent)
     , m_data(data)
     , m_services(services)
+    , m_editor(new OperationPriceEditor(data, services, products, types, this))
+    , m_norms(new NormsWindow(data, services, this))
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Операции"));
@@ -49,29 +40,26 @@ OperationsWindow::OperationsWindow(DataModule &data, Services &services, QWidget
     m_delete = addButton("Button3", QStringLiteral("Удалить"));
     addButton("Button5", QStringLiteral("Excel"));
     // What a double-click does in list mode; nothing in the program shows or checks it.
-    auto *prices = new QCheckBox(QStringLiteral("Цены"), this);
-    prices->setObjectName(QStringLiteral("CheckBox1"));
-    prices->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    prices->hide();
+    m_prices = new QCheckBox(QStringLiteral("Цены"), this);
+    m_prices->setObjectName(QStringLiteral("CheckBox1"));
+    m_prices->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_prices->hide();
     addButtonStretch();
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
+    connect(m_add, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationsWindow::Button1Click));
     connect(m_change, &QPushButton::clicked, this,
             reporting(m_services.messages, this, &OperationsWindow::Button2Click));
     connect(m_delete, &QPushButton::clicked, this,
             reporting(m_services.messages, this, &OperationsWindow::Button3Click));
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid(), &QTableView::doubleClicked, this,
-            reporting(m_services.messages, this, &OperationsWindow::Button2Click));
+            reporting(m_services.messages, this, &OperationsWindow::DBGrid1DblClick));
     connect(filterBox(), &QLineEdit::textChanged, this, &OperationsWindow::Edit1Change);
 }
 
 void OperationsWindow::openList()
 {
-    Tag = 0;
-    m_data.Oper().open();
-    m_change->setText(QStringLiteral("Изменить"));
-    m_add->show();
-    m_delete->show();
+    openForEditing(m_change, m_add, m_delete);
 }
 
 void OperationsWindow::closeList()
@@ -86,7 +74,7 @@ std::optional<OperationsWindow::Operation> OperationsWindow::choose(std::optiona
     Dataset &operations = m_data.Oper();
     operations.open();
     if (startOperation)
-        goToOperation(operations, *startOperation);
+        operations.locate(QStringLiteral("id"), *startOperation);
     m_change->setText(QStringLiteral("Выбрать"));
     m_add->hide();
     m_delete->hide();
@@ -99,16 +87,26 @@ std::optional<OperationsWindow::Operation> OperationsWindow::choose(std::optiona
     const QVariant chosenId = operations.value(QStringLiteral("id"));
     operations.clearFilter();
     if (chosenId.isValid())
-        goToOperation(operations, chosenId.toInt());
+        operations.locate(QStringLiteral("id"), chosenId);
     return m_chosen;
+}
+
+void OperationsWindow::Button1Click()
+{
+    m_editor->prepareAdd();
+    m_editor->exec();
 }
 
 void OperationsWindow::Button2Click()
 {
-    // List mode's change belongs to the operation price editor.
-    if (Tag == 0)
-        return;
     Dataset &operations = m_data.Oper();
+    if (Tag == 0) {
+        if (operations.currentIndex() < 0)
+            return;
+        m_editor->prepareChange();
+        m_editor->exec();
+        return;
+    }
     if (!operations.isEmpty() && operations.currentIndex() >= 0) {
         Operation chosen;
         chosen.product = operations.value(QStringLiteral("i_id")).toInt();
@@ -130,8 +128,27 @@ void OperationsWindow::Button3Click()
         return;
     if (!m_services.messages.question(QStringLiteral("Удаление"), QStringLiteral("Удалить операцию?")))
         return;
-    deleteOperation(m_data, operations.value(QStringLiteral("id")).toInt());
+    const ReferenceUses uses = deleteOperation(m_data, operations.value(QStringLiteral("id")).toInt());
+    if (uses.any()) {
+        m_services.messages.error(
+            QStringLiteral("Ошибка"),
+            QStringLiteral("Операция не удалена: её используют записи смен (%1).").arg(uses.records));
+        return;
+    }
     operations.reopen();
+}
+
+void OperationsWindow::DBGrid1DblClick()
+{
+    Dataset &operations = m_data.Oper();
+    if (!m_prices->isChecked() || Tag != 0) {
+        Button2Click();
+        return;
+    }
+    if (operations.currentIndex() < 0)
+        return;
+    m_norms->openFor(operations.value(QStringLiteral("id")).toInt());
+    m_norms->exec();
 }
 
 void OperationsWindow::Edit1Change()

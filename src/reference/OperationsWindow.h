@@ -6,10 +6,15 @@
 
 class QCheckBox;
 class DataModule;
+class NormsWindow;
+class OperationPriceEditor;
+class OperationTypesWindow;
+class ProductsWindow;
 struct Services;
 
-// The operations list "Операции": one row per operation with its lowest norm price. It deletes
-// operations, and the entry dialog picks its operation here.
+// The operations list "Операции": one row per operation with its lowest norm price. It adds and
+// changes operations through the price editor, deletes unused ones, and the entry dialog picks
+// its operation here.
 class OperationsWindow : public ListWindow
 {
     Q_OBJECT
@@ -23,7 +28,9 @@ public:
         QString description;
     };
 
-    OperationsWindow(DataModule &data, Services &services, QWidget *parent = nullptr);
+    // The price editor picks products and operation types from the lists given.
+    OperationsWindow(DataModule &data, Services &services, ProductsWindow &products, OperationTypesWindow &types,
+                     QWidget *parent = nullptr);
 
     // List mode: prepares the window for showing; the caller shows it and then calls closeList.
     void openList();
@@ -32,13 +39,23 @@ public:
     // and gives back the operation chosen, if any. The list stays open on the chosen row.
     std::optional<Operation> choose(std::optional<int> startOperation);
 
-    void Button2Click();
-    void Button3Click();
+    void Button1Click();  // add
+    void Button2Click();  // change, or choose
+    void Button3Click();  // delete
+    void DBGrid1DblClick();
     void Edit1Change();
+
+    OperationPriceEditor *priceEditor() const { return m_editor; }
+    NormsWindow *normsWindow() const { return m_norms; }
+    // "Цены": hidden, so a double-click always acts as Button2.
+    QCheckBox *pricesBox() const { return m_prices; }
 
 private:
     DataModule &m_data;
     Services &m_services;
+    OperationPriceEditor *m_editor;
+    NormsWindow *m_norms;
+    QCheckBox *m_prices;
     QPushButton *m_add;
     QPushButton *m_change;
     QPushButton *m_delete;

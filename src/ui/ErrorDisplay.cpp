@@ -1,6 +1,7 @@
 #include "ui/ErrorDisplay.h"
 
 #include "data/DatabaseError.h"
+#include "data/DecimalNumbers.h"
 #include "data/Messages.h"
 
 bool reportingDatabaseErrors(Messages &messages, const std::function<void()> &action)
@@ -21,5 +22,13 @@ std::optional<int> integerOrReport(Messages &messages, const QString &text)
     if (ok)
         return value;
     messages.error(QStringLiteral("Ошибка"), QStringLiteral("«%1» не является целым числом").arg(text));
+    return std::nullopt;
+}
+
+std::optional<double> decimalOrReport(Messages &messages, const QString &text)
+{
+    if (const std::optional<double> value = readDecimal(text))
+        return value;
+    messages.error(QStringLiteral("Ошибка"), QStringLiteral("«%1» не является числом").arg(text));
     return std::nullopt;
 }

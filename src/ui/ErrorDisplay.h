@@ -23,3 +23,7 @@ auto reporting(Messages &messages, Window *window, void (Window::*handler)())
 // Reads a whole 32-bit number; any other text is reported as a conversion error under
 // "Ошибка" and gives nothing.
 std::optional<int> integerOrReport(Messages &messages, const QString &text);
+
+// Reads a decimal number with a comma or point; any other text is reported as a conversion
+// error under "Ошибка" and gives nothing.
+std::optional<double> decimalOrReport(Messages &messages, const QString &text);

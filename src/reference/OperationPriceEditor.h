@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class DataModule;
+class OperationTypesWindow;
+class ProductsWindow;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+struct Services;
+
+// The operation price editor "Цена операции": adds an operation with its starting price, or
+// moves one to another product, type or kind. Product and type come from their lists.
+class OperationPriceEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    OperationPriceEditor(DataModule &data, Services &services, ProductsWindow &products, OperationTypesWindow &types,
+                         QWidget *parent = nullptr);
+
+    void prepareAdd();
+    // The current row of the shared Oper list.
+    void prepareChange();
+
+    void Button1Click();  // "Записать"
+    void Button3Click();  // product picker
+    void Button4Click();  // operation type picker
+
+    // 1 adds an operation; any other value changes the current row of Oper.
+    int Tag = 1;
+    int izdel_id = 0;
+    int vid_id = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void save();
+
+    DataModule &m_data;
+    Services &m_services;
+    ProductsWindow &m_products;
+    OperationTypesWindow &m_types;
+    int m_changed = 0;
+    QLineEdit *m_marka;  // Edit1
+    QLineEdit *m_type;   // Edit2
+    QComboBox *m_kind;   // ComboBox1
+    QLineEdit *m_price;  // Edit3
+    QPushButton *m_pickProduct;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class DataModule;
+class QLineEdit;
+struct Services;
+
+// The operation type editor "Вид операции": adds a type or renames one.
+class OperationTypeEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    OperationTypeEditor(DataModule &data, Services &services, QWidget *parent = nullptr);
+
+    void prepareAdd();
+    void prepareChange(int id, const QString &name);
+
+    void Button1Click();  // "Записать"
+
+    // 1 adds a type; any other value renames the one given to prepareChange.
+    int Tag = 1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    DataModule &m_data;
+    Services &m_services;
+    std::optional<int> m_changed;
+    QLineEdit *m_name;  // Edit1
+};

@@ -1,0 +1,45 @@
+#include "reference/OperationTypesStore.h"
+
+#include "data/DataModule.h"
+#include "data/Transaction.h"
+
+namespace {
+
+// The key is the name in upper case, made by the program so that every letter counts.
+const char *const DuplicateSql = "select count(*) as cnt from accounts_dep.vid_oper where upper(vid)=:key and id<>:id";
+const char *const InsertSql = "insert into accounts_dep.vid_oper(vid) values (:vid)";
+const char *const UpdateSql = "update accounts_dep.vid_oper set vid=:vid where id=:id";
+const char *const OperationsSql = "select count(*) as cnt from accounts_dep.oper where vid=:id";
+const char *const RecordsSql = "select count(*) as cnt from accounts_dep.smena, accounts_dep.oper "
+                               "where smena.o_id=oper.id and oper.vid=:id";
+const char *const DeleteSql = "delete from accounts_dep.vid_oper where id=:id";
+
+const char *const DuplicateMessage = "Такая операция уже заведена!";
+
+}  // namespace
+
+bool saveOperationType(DataModule &data, std::optional<int> id, const QString &name)
+{
+    Transaction transaction(data.connection());
+    if (data.CheckCount(QString::fromUtf8(DuplicateSql),
+                        {{QStringLiteral("key"), name.toUpper()}, {QStringLiteral("id"), id.value_or(0)}},
+                        QString::fromUtf8(DuplicateMessage)))
+        return false;
+    data.execute(QString::fromUtf8(id ? UpdateSql : InsertSql),
+                 {{QStringLiteral("vid"), name}, {QStringLiteral("id"), id.value_or(0)}});
+    transaction.commit();
+    return true;
+}
+
+ReferenceUses deleteOperationType(DataModule &data, int id)
+{
+    const QVariantMap key{{QStringLiteral("id"), id}};
+    Transaction transaction(data.connection());
+    const ReferenceUses uses{data.count(QString::fromUtf8(OperationsSql), key),
+                             data.count(QString::fromUtf8(RecordsSql), key)};
+    if (uses.any())
+        return uses;
+    data.execute(QString::fromUtf8(DeleteSql), key);
+    transaction.commit();
+    return uses;
+}

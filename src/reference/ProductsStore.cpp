@@ -1,0 +1,49 @@
+#include "reference/ProductsStore.h"
+
+#include "data/DataModule.h"
+#include "data/Transaction.h"
+#include "reference/ProductGroup.h"
+
+namespace {
+
+// The key is the marka in upper case, made by the program so that every letter counts.
+const char *const DuplicateSql = "select count(*) as cnt from accounts_dep.izdel where upper(marka)=:key and id<>:id";
+const char *const InsertSql = "insert into accounts_dep.izdel(marka, nom, massa) values (:marka, :nom, :massa)";
+const char *const UpdateSql = "update accounts_dep.izdel set marka=:marka, nom=:nom, massa=:massa where id=:id";
+const char *const OperationsSql = "select count(*) as cnt from accounts_dep.oper where i_id=:id";
+const char *const RecordsSql = "select count(*) as cnt from accounts_dep.smena where i_id=:id";
+const char *const DeleteSql = "delete from accounts_dep.izdel where id=:id";
+
+const char *const DuplicateMessage = "Такая марка изделия уже заведена!";
+
+}  // namespace
+
+bool saveProduct(DataModule &data, const Product &product)
+{
+    const int id = product.id.value_or(0);
+    Transaction transaction(data.connection());
+    if (data.CheckCount(QString::fromUtf8(DuplicateSql),
+                        {{QStringLiteral("key"), product.marka.toUpper()}, {QStringLiteral("id"), id}},
+                        QString::fromUtf8(DuplicateMessage)))
+        return false;
+    const QVariantMap values{{QStringLiteral("marka"), product.marka},
+                             {QStringLiteral("nom"), productGroup(product.marka)},
+                             {QStringLiteral("massa"), product.massa},
+                             {QStringLiteral("id"), id}};
+    data.execute(QString::fromUtf8(product.id ? UpdateSql : InsertSql), values);
+    transaction.commit();
+    return true;
+}
+
+ReferenceUses deleteProduct(DataModule &data, int id)
+{
+    const QVariantMap key{{QStringLiteral("id"), id}};
+    Transaction transaction(data.connection());
+    const ReferenceUses uses{data.count(QString::fromUtf8(OperationsSql), key),
+                             data.count(QString::fromUtf8(RecordsSql), key)};
+    if (uses.any())
+        return uses;
+    data.execute(QString::fromUtf8(DeleteSql), key);
+    transaction.commit();
+    return uses;
+}
