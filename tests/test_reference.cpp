@@ -1,0 +1,230 @@
+// Writes of the reference editors: products, operation types, operations and their norms.
+#include "data/DataModule.h"
+#include "reference/NormsStore.h"
+#include "reference/OperationTypesStore.h"
+#include "reference/OperationsStore.h"
+#include "reference/ProductsStore.h"
+#include "support/DatabaseSession.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString DuplicateProduct = QStringLiteral("Такая марка изделия уже заведена!");
+const QString DuplicateType = QStringLiteral("Такая операция уже заведена!");
+const QString DuplicateOperation = QStringLiteral("Операция с такими параметрами уже заведена!");
+
+}  // namespace
+
+class ReferenceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void productMarkasUniqueIgnoringCase();
+    void operationTypeNamesUniqueIgnoringCase();
+    void operationUniqueByProductTypeAndKind();
+    void newOperationIsListedAtItsStartingPrice();
+    void normRowsKeepTheLastOneAndSetTheLowestPrice();
+    void usedItemsAreNotDeleted_data();
+    void usedItemsAreNotDeleted();
+
+private:
+    int count(const QString &table);
+    QStringList operationsList();
+
+    std::unique_ptr<DatabaseSession> m_session;
+};
+
+void ReferenceTest::init()
+{
+    START_DATABASE_SESSION(m_session);
+}
+
+void ReferenceTest::cleanup()
+{
+    m_session.reset();
+}
+
+int ReferenceTest::count(const QString &table)
+{
+    return m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.%1").arg(table)).toInt();
+}
+
+// The shared list as "marka/type/kind text/norm rows/lowest price".
+QStringList ReferenceTest::operationsList()
+{
+    Dataset &operations = m_session->data.Oper();
+    operations.reopen();
+    QStringList rows;
+    for (int row = 0; row < operations.recordCount(); ++row) {
+        QStringList fields;
+        for (const char *field : {"MARKA", "VID", "nmn", "norma", "cena"})
+            fields << operations.value(row, QString::fromLatin1(field)).toString();
+        rows << fields.join(u'/');
+    }
+    operations.close();
+    return rows;
+}
+
+void ReferenceTest::productMarkasUniqueIgnoringCase()
+{
+    DataModule &data = m_session->data;
+    RecordingMessages &messages = m_session->messages;
+    QVERIFY(saveProduct(data, {std::nullopt, QStringLiteral("Кр-ёж'1"), 2.5}));
+    const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.izdel")).toInt();
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select nom || '/' || massa from accounts_dep.izdel")).toString(),
+             QStringLiteral("Кронштейны оцинкованные/2.5"));
+
+    QVERIFY(!saveProduct(data, {std::nullopt, QStringLiteral("КР-ЁЖ'1"), 1}));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().title, QStringLiteral("Ошибка"));
+    QCOMPARE(messages.shown.first().text, DuplicateProduct);
+    QCOMPARE(count(QStringLiteral("izdel")), 1);
+
+    // Renaming to itself, in other letters' case, is accepted and takes the new group.
+    QVERIFY(saveProduct(data, {id, QStringLiteral("кр-ЁЖ'1"), 3}));
+    QVERIFY(saveProduct(data, {std::nullopt, QStringLiteral("ПРД У-1"), 1}));
+    const int other = m_session->db.scalar(QStringLiteral("select max(id) from accounts_dep.izdel")).toInt();
+    QVERIFY(!saveProduct(data, {other, QStringLiteral("кр-ёж'1"), 1}));
+    QCOMPARE(messages.texts(), (QStringList{DuplicateProduct, DuplicateProduct}));
+    QCOMPARE(m_session->db
+                 .scalar(QStringLiteral("select string_agg(marka || '=' || nom || '=' || massa, ';' order by id) "
+                                        "from accounts_dep.izdel"))
+                 .toString(),
+             QStringLiteral("кр-ЁЖ'1=Кронштейны оцинкованные=3;ПРД У-1=Профили дек. угловые=1"));
+}
+
+void ReferenceTest::operationTypeNamesUniqueIgnoringCase()
+{
+    DataModule &data = m_session->data;
+    QVERIFY(saveOperationType(data, std::nullopt, QStringLiteral("Гибка")));
+    const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.vid_oper")).toInt();
+    QVERIFY(!saveOperationType(data, std::nullopt, QStringLiteral("гИБКА")));
+    QCOMPARE(m_session->messages.texts(), QStringList{DuplicateType});
+    QVERIFY(saveOperationType(data, id, QStringLiteral("ГИБКА")));
+    QVERIFY(saveOperationType(data, std::nullopt, QStringLiteral("Резка 50%_")));
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select string_agg(vid, ';' order by id) from accounts_dep.vid_oper"))
+                 .toString(),
+             QStringLiteral("ГИБКА;Резка 50%_"));
+}
+
+void ReferenceTest::operationUniqueByProductTypeAndKind()
+{
+    DataModule &data = m_session->data;
+    const int product = m_session->plant.product(QStringLiteral("КР-1"));
+    const int type = m_session->plant.operationType(QStringLiteral("Сборка"));
+    const int otherType = m_session->plant.operationType(QStringLiteral("Гибка"));
+    const std::optional<int> finished = addOperation(data, {type, 0, product}, 10);
+    QVERIFY(finished);
+    QVERIFY(!addOperation(data, {type, 0, product}, 11));
+    const std::optional<int> blank = addOperation(data, {type, 1, product}, 12);
+    QVERIFY(blank);
+    QCOMPARE(m_session->messages.texts(), QStringList{DuplicateOperation});
+
+    // Its own key again is accepted; another operation's key is not.
+    QVERIFY(changeOperation(data, *blank, {type, 1, product}));
+    QVERIFY(!changeOperation(data, *blank, {type, 0, product}));
+    QVERIFY(changeOperation(data, *blank, {otherType, 0, product}));
+    QCOMPARE(m_session->messages.texts(), (QStringList{DuplicateOperation, DuplicateOperation}));
+    // A change moves the operation and leaves its prices.
+    QCOMPARE(operationsList(),
+             (QStringList{"КР-1/Гибка/Готовая продукция/1/12", "КР-1/Сборка/Готовая продукция/1/10"}));
+    QCOMPARE(
+        m_session->db.scalar(QStringLiteral("select cena_new from accounts_dep.oper where id = :id"), {{"id", *blank}})
+            .toDouble(),
+        12.0);
+}
+
+void ReferenceTest::newOperationIsListedAtItsStartingPrice()
+{
+    DataModule &data = m_session->data;
+    const int product = m_session->plant.product(QStringLiteral("ПЛ-2"));
+    const int type = m_session->plant.operationType(QStringLiteral("Резка"));
+    QVERIFY(operationsList().isEmpty());
+    const std::optional<int> added = addOperation(data, {type, 1, product}, 1.2345678);
+    QVERIFY(added);
+    QCOMPARE(operationsList(), QStringList{"ПЛ-2/Резка/Заготовки/1/1.2346"});
+    QCOMPARE(m_session->db
+                 .scalar(QStringLiteral("select o_id || '/' || norma || '/' || prize || '/' || price "
+                                        "from accounts_dep.norm"))
+                 .toString(),
+             QStringLiteral("%1/0/0/1.2345678").arg(*added));
+    QCOMPARE(operationBasePrice(data, *added), 1.2346);
+}
+
+void ReferenceTest::normRowsKeepTheLastOneAndSetTheLowestPrice()
+{
+    DataModule &data = m_session->data;
+    const int product = m_session->plant.product(QStringLiteral("КР-1"));
+    const int operation =
+        m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {5, 7});
+    QVector<NormRow> rows = normRows(data, operation);
+    QCOMPARE(rows.size(), 2);
+
+    NormRow lower{std::nullopt, 500, 4.5, 10};
+    lower.id = saveNormRow(data, operation, lower);
+    QCOMPARE(operationsList(), QStringList{"КР-1/Сборка/Готовая продукция/3/4.5"});
+    lower.price = 6.25;
+    QCOMPARE(saveNormRow(data, operation, lower), *lower.id);
+    QCOMPARE(operationsList(), QStringList{"КР-1/Сборка/Готовая продукция/3/5"});
+
+    // A row of another operation is neither changed nor deleted through this one.
+    const int other =
+        m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Гибка")), 0, {1, 2});
+    const int foreign = normRows(data, other).first().id.value();
+    QVERIFY(!deleteNormRow(data, operation, foreign));
+
+    QVERIFY(deleteNormRow(data, operation, *rows.at(0).id));
+    QVERIFY(deleteNormRow(data, operation, *lower.id));
+    QVERIFY(!deleteNormRow(data, operation, *rows.at(1).id));
+    QCOMPARE(normRows(data, operation).size(), 1);
+    QCOMPARE(count(QStringLiteral("norm")), 3);
+}
+
+void ReferenceTest::usedItemsAreNotDeleted_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("operations");  // that use the item
+    QTest::newRow("product") << "izdel" << 2;
+    QTest::newRow("operation type") << "vid_oper" << 2;
+    QTest::newRow("operation") << "oper" << 0;
+}
+
+void ReferenceTest::usedItemsAreNotDeleted()
+{
+    QFETCH(QString, table);
+    DataModule &data = m_session->data;
+    Fixture &plant = m_session->plant;
+    const int product = plant.product(QStringLiteral("КР-1"));
+    const int type = plant.operationType(QStringLiteral("Сборка"));
+    const int operation = plant.operation(product, type, 0, {5});
+    plant.operation(product, type, 1, {6});
+    for (int day = 11; day <= 13; ++day)
+        plant.record(101, product, operation, QDate(2024, 3, day), 1, QStringLiteral("no"));
+    const auto remove = [&](int id) {
+        if (table == QLatin1String("izdel"))
+            return deleteProduct(data, id);
+        if (table == QLatin1String("vid_oper"))
+            return deleteOperationType(data, id);
+        return deleteOperation(data, id);
+    };
+    const int used = table == QLatin1String("izdel") ? product : table == QLatin1String("vid_oper") ? type : operation;
+    const int before = count(table);
+
+    const ReferenceUses uses = remove(used);
+    QCOMPARE(uses.records, 3);
+    QTEST(uses.operations, "operations");
+    QCOMPARE(count(table), before);
+
+    const int unused = table == QLatin1String("izdel")      ? plant.product(QStringLiteral("КР-2"))
+                       : table == QLatin1String("vid_oper") ? plant.operationType(QStringLiteral("Гибка"))
+                                                            : plant.operation(product, type, 2, {1});
+    QVERIFY(!remove(unused).any());
+    QCOMPARE(count(table), before);
+}
+
+QTEST_MAIN(ReferenceTest)
+#include "test_reference.moc"
