@@ -109,6 +109,11 @@ void NormsModel::store(int row)
     if (!edited.id && edited.price.isNull())
         return;
     const bool added = !edited.id;
+    // Like an operation's first row, a new row without a norm or bonus has 0 for them.
+    for (QVariant *count : {&edited.norma, &edited.prize}) {
+        if (added && count->isNull())
+            *count = 0;
+    }
     edited.id = saveNormRow(m_data, m_operation, edited);
     if (added) {
         beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
