@@ -11,6 +11,7 @@
 #include "support/Fixture.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingMessages.h"
+#include "support/Typing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,15 +27,6 @@ namespace {
 const QDate Monday(2024, 3, 11);
 const QDate Today(2024, 3, 20);
 const QString Required = QStringLiteral("Все поля должны быть заполнены!");
-
-// Typing any letters, Cyrillic ones too.
-void type(QWidget *target, const QString &text)
-{
-    for (const QChar letter : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
-        QApplication::sendEvent(target, &press);
-    }
-}
 
 QLineEdit *field(QWidget *window, const char *name)
 {
