@@ -180,7 +180,8 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
                 QCOMPARE(grid(products)->model()->rowCount(), 1);
                 QTest::keyClick(field(products, "Edit1"), Qt::Key_Return);
             });
-            editor.Button3Click();
+            // Enter on the focused "..." opens its list.
+            QTest::keyClick(shown->focusWidget(), Qt::Key_Return);
             QCOMPARE(field(shown, "Edit1")->text(), QStringLiteral("ПЛ-2"));
             QCOMPARE(editor.izdel_id, plate);
 

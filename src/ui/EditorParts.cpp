@@ -23,7 +23,6 @@ QPushButton *newPickerButton(const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(QStringLiteral("..."), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
     button->setFixedWidth(32);
     return button;
 }
@@ -35,7 +34,6 @@ QPushButton *addSaveAndCancel(QDialog *dialog, QBoxLayout *layout, const QString
     save->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), dialog);
     cancel->setObjectName(QStringLiteral("Button2"));
-    cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -14,7 +14,8 @@ class QWidget;
 // `column` (the label) and `column` + 1 (the box).
 QLineEdit *addField(QGridLayout *fields, const char *name, const QString &label, int row, int column = 0);
 
-// A "..." button that opens a picker list.
+// A "..." button that opens a picker list. Like every button of an editor, Enter presses it
+// while it has the focus; elsewhere Enter presses the save button.
 QPushButton *newPickerButton(const char *name, QWidget *parent);
 
 // The save button Button1 (the default) and "Отмена" Button2 (closes without saving), right
