@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -95,6 +96,8 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
         QVERIFY(button(list, "Button3")->isVisible());
         QVERIFY(!button(list, "Button2")->isVisible());
         QVERIFY(!field(list, "Edit1")->isVisible());
+        for (QLabel *label : list->findChildren<QLabel *>())
+            QVERIFY(!label->isVisible());
 
         onModal([](QWidget *editor) {
             QCOMPARE(editor->windowTitle(), QStringLiteral("Заведение нового изделия"));

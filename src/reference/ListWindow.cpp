@@ -17,15 +17,15 @@ ListWindow::ListWindow(Dataset &dataset, QVector<GridColumn> columns, QWidget *p
     , m_model(new DatasetModel(std::move(columns), this))
     , m_grid(newDatasetGrid("DBGrid1", m_model, this))
     , m_filter(new QLineEdit(this))
+    , m_filterLabel(new QLabel(QStringLiteral("&Поиск:"), this))
     , m_buttons(new QHBoxLayout)
 {
     auto *layout = new QVBoxLayout(this);
     m_filter->setObjectName(QStringLiteral("Edit1"));
     m_filter->installEventFilter(this);
-    auto *filterLabel = new QLabel(QStringLiteral("&Поиск:"), this);
-    filterLabel->setBuddy(m_filter);
+    m_filterLabel->setBuddy(m_filter);
     auto *filterRow = new QHBoxLayout;
-    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(m_filterLabel);
     filterRow->addWidget(m_filter, 1);
     layout->addLayout(filterRow);
 
@@ -102,6 +102,8 @@ void ListWindow::runChoice(QPushButton *choose, QPushButton *add, QPushButton *r
 void ListWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The label goes with its box, which the openers show and hide.
+    m_filterLabel->setVisible(!m_filter->isHidden());
     if (m_filter->isVisible())
         m_filter->setFocus();
 }

@@ -6,6 +6,7 @@
 
 class Dataset;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -50,6 +51,7 @@ private:
     DatasetModel *m_model;
     QTableView *m_grid;
     QLineEdit *m_filter;
+    QLabel *m_filterLabel;
     QHBoxLayout *m_buttons;
     bool m_filterEditingKeys = false;
 };
