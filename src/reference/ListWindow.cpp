@@ -1,6 +1,7 @@
 #include "reference/ListWindow.h"
 
 #include "data/Dataset.h"
+#include "data/Messages.h"
 #include "ui/DatasetGrid.h"
 
 #include <QHBoxLayout>
@@ -97,6 +98,22 @@ void ListWindow::runChoice(QPushButton *choose, QPushButton *add, QPushButton *r
     choose->setDefault(false);
     m_filter->hide();
     m_dataset.clearFilter();
+}
+
+void ListWindow::deleteCurrent(Messages &messages, const QString &question, const QString &idField,
+                               const std::function<ReferenceUses(int)> &remove,
+                               const std::function<QString(const ReferenceUses &)> &refusal)
+{
+    if (m_dataset.currentIndex() < 0)
+        return;
+    if (!messages.question(QStringLiteral("Удаление"), question))
+        return;
+    const ReferenceUses uses = remove(m_dataset.value(idField).toInt());
+    if (uses.any()) {
+        messages.error(QStringLiteral("Ошибка"), refusal(uses));
+        return;
+    }
+    m_dataset.reopen();
 }
 
 void ListWindow::showEvent(QShowEvent *event)

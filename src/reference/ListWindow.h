@@ -1,10 +1,12 @@
 #pragma once
 
+#include "reference/ReferenceUses.h"
 #include "ui/DatasetModel.h"
 
 #include <QDialog>
 
 class Dataset;
+class Messages;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -39,6 +41,12 @@ protected:
     // Choice mode of a list with an editor: shows the list modally with "Выбрать" as the default
     // button and an empty filter box; afterwards the box is hidden and the whole list shows.
     void runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove);
+    // Asks `question` under "Удаление"; on Yes deletes the current row's item through `remove`,
+    // which tells who uses it, and reads the list again. An item in use stays, and the user is
+    // told why in `refusal`'s words.
+    void deleteCurrent(Messages &messages, const QString &question, const QString &idField,
+                       const std::function<ReferenceUses(int)> &remove,
+                       const std::function<QString(const ReferenceUses &)> &refusal);
     // Leaves the filter box its caret keys and Delete; by default it takes only typed
     // characters and Backspace.
     void keepFilterEditingKeys() { m_filterEditingKeys = true; }

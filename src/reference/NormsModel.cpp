@@ -1,9 +1,8 @@
 #include "reference/NormsModel.h"
 
 #include "data/DecimalNumbers.h"
+#include "ui/DatasetModel.h"
 #include "ui/ErrorDisplay.h"
-
-#include <QFont>
 
 namespace {
 
@@ -138,17 +137,7 @@ QVariant NormsModel::headerData(int section, Qt::Orientation orientation, int ro
                                        : QAbstractTableModel::headerData(section, orientation, role);
     }
     static const char *const Titles[] = {"Норматив", "Цена", "Премия, %"};
-    switch (role) {
-    case Qt::DisplayRole:
-        return section >= 0 && section < ColumnCount ? QString::fromUtf8(Titles[section]) : QString();
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    case Qt::FontRole: {
-        QFont bold;
-        bold.setBold(true);
-        return bold;
-    }
-    default:
-        return {};
-    }
+    if (role != Qt::DisplayRole)
+        return columnTitleLook(role);
+    return section >= 0 && section < ColumnCount ? QString::fromUtf8(Titles[section]) : QString();
 }

@@ -109,7 +109,7 @@ void OperationPriceEditor::prepareChange()
 void OperationPriceEditor::Button3Click()
 {
     if (const std::optional<ProductsWindow::Choice> chosen = m_products.choose()) {
-        m_marka->setText(chosen->marka);
+        m_marka->setText(chosen->name);
         izdel_id = chosen->id;
     }
 }

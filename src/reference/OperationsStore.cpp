@@ -78,14 +78,5 @@ bool changeOperation(DataModule &data, int operation, const OperationKey &key)
 
 ReferenceUses deleteOperation(DataModule &data, int operation)
 {
-    const QVariantMap key{{QStringLiteral("id"), operation}};
-    Transaction transaction(data.connection());
-    const ReferenceUses uses{0, data.count(QString::fromUtf8(RecordsSql), key)};
-    if (uses.any())
-        return uses;
-    Command &remove = data.Oper_del();
-    remove.setParam(QStringLiteral("id"), operation);
-    remove.execute();
-    transaction.commit();
-    return uses;
+    return deleteUnused(data, operation, nullptr, RecordsSql, data.Oper_del().sql());
 }

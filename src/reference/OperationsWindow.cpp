@@ -123,19 +123,12 @@ void OperationsWindow::Button2Click()
 
 void OperationsWindow::Button3Click()
 {
-    Dataset &operations = m_data.Oper();
-    if (operations.isEmpty() || operations.currentIndex() < 0)
-        return;
-    if (!m_services.messages.question(QStringLiteral("Удаление"), QStringLiteral("Удалить операцию?")))
-        return;
-    const ReferenceUses uses = deleteOperation(m_data, operations.value(QStringLiteral("id")).toInt());
-    if (uses.any()) {
-        m_services.messages.error(
-            QStringLiteral("Ошибка"),
-            QStringLiteral("Операция не удалена: её используют записи смен (%1).").arg(uses.records));
-        return;
-    }
-    operations.reopen();
+    deleteCurrent(
+        m_services.messages, QStringLiteral("Удалить операцию?"), QStringLiteral("id"),
+        [this](int id) { return deleteOperation(m_data, id); },
+        [](const ReferenceUses &uses) {
+            return QStringLiteral("Операция не удалена: её используют записи смен (%1).").arg(uses.records);
+        });
 }
 
 void OperationsWindow::DBGrid1DblClick()

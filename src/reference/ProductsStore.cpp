@@ -37,13 +37,5 @@ bool saveProduct(DataModule &data, const Product &product)
 
 ReferenceUses deleteProduct(DataModule &data, int id)
 {
-    const QVariantMap key{{QStringLiteral("id"), id}};
-    Transaction transaction(data.connection());
-    const ReferenceUses uses{data.count(QString::fromUtf8(OperationsSql), key),
-                             data.count(QString::fromUtf8(RecordsSql), key)};
-    if (uses.any())
-        return uses;
-    data.execute(QString::fromUtf8(DeleteSql), key);
-    transaction.commit();
-    return uses;
+    return deleteUnused(data, id, OperationsSql, RecordsSql, QString::fromUtf8(DeleteSql));
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+class DataModule;
+
 // How many operations and production records refer to a product, an operation type or an
 // operation. An item in use is never deleted: its records would vanish from every list and
 // report while they still count in the hours table.
@@ -10,3 +14,9 @@ struct ReferenceUses
 
     bool any() const { return operations > 0 || records > 0; }
 };
+
+// The one way the stores delete an item by its id (bound as :id): counts its operations (when
+// `operationsSql` is given) and its records in one transaction, and deletes it only when both
+// are 0.
+ReferenceUses deleteUnused(DataModule &data, int id, const char *operationsSql, const char *recordsSql,
+                           const QString &deleteSql);

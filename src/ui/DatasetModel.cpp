@@ -58,9 +58,18 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
+    const GridColumn &column = m_columns.at(section);
+    if (role == Qt::DisplayRole)
+        return column.title;
+    const QVariant look = columnTitleLook(role);
+    if (look.isValid() || !column.titleStyle)
+        return look;
+    return column.titleStyle(role);
+}
+
+QVariant columnTitleLook(int role)
+{
     switch (role) {
-    case Qt::DisplayRole:
-        return m_columns.at(section).title;
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::FontRole: {
@@ -68,9 +77,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         bold.setBold(true);
         return bold;
     }
-    default: {
-        const GridColumn &column = m_columns.at(section);
-        return column.titleStyle ? column.titleStyle(role) : QVariant();
-    }
+    default:
+        return {};
     }
 }

@@ -23,6 +23,9 @@ struct GridColumn
     std::function<QVariant(int role)> titleStyle = {};
 };
 
+// How every grid shows its column titles: bold and centred. The look for one role, or null.
+QVariant columnTitleLook(int role);
+
 // Shows any dataset in a grid, read only; follows the dataset's reloads and filters.
 class DatasetModel : public QAbstractTableModel
 {
