@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Transaction.h"
+#include "reference/SaveLock.h"
 
 namespace {
 
@@ -20,9 +21,11 @@ const char *const DuplicateMessage = "Такая операция уже зав�
 
 bool saveOperationType(DataModule &data, std::optional<int> id, const QString &name)
 {
+    const QString key = name.toUpper();
     Transaction transaction(data.connection());
+    lockUniqueKey(data, QStringLiteral("vid_oper:") + key);
     if (data.CheckCount(QString::fromUtf8(DuplicateSql),
-                        {{QStringLiteral("key"), name.toUpper()}, {QStringLiteral("id"), id.value_or(0)}},
+                        {{QStringLiteral("key"), key}, {QStringLiteral("id"), id.value_or(0)}},
                         QString::fromUtf8(DuplicateMessage)))
         return false;
     data.execute(QString::fromUtf8(id ? UpdateSql : InsertSql),

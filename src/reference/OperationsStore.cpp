@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Transaction.h"
+#include "reference/SaveLock.h"
 
 namespace {
 
@@ -17,9 +18,10 @@ const char *const RecordsSql = "select count(*) as cnt from accounts_dep.smena w
 
 const char *const DuplicateMessage = "Операция с такими параметрами уже заведена!";
 
-// Refuses a duplicate with the module's message.
+// Refuses a duplicate with the module's message; the key stays locked until the transaction ends.
 bool isDuplicate(DataModule &data, const OperationKey &key, int operation)
 {
+    lockUniqueKey(data, QStringLiteral("oper:%1/%2/%3").arg(key.type).arg(key.kind).arg(key.product));
     return data.CheckCount(QString::fromUtf8(DuplicateSql),
                            {{QStringLiteral("oper_vid"), key.type},
                             {QStringLiteral("naimen"), key.kind},

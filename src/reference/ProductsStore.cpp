@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Transaction.h"
 #include "reference/ProductGroup.h"
+#include "reference/SaveLock.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ const char *const DuplicateMessage = "Такая марка изделия уж�
 bool saveProduct(DataModule &data, const Product &product)
 {
     const int id = product.id.value_or(0);
+    const QString key = product.marka.toUpper();
     Transaction transaction(data.connection());
-    if (data.CheckCount(QString::fromUtf8(DuplicateSql),
-                        {{QStringLiteral("key"), product.marka.toUpper()}, {QStringLiteral("id"), id}},
+    lockUniqueKey(data, QStringLiteral("izdel:") + key);
+    if (data.CheckCount(QString::fromUtf8(DuplicateSql), {{QStringLiteral("key"), key}, {QStringLiteral("id"), id}},
                         QString::fromUtf8(DuplicateMessage)))
         return false;
     const QVariantMap values{{QStringLiteral("marka"), product.marka},

@@ -1,0 +1,15 @@
+#include "reference/SaveLock.h"
+
+#include "data/DataModule.h"
+
+namespace {
+
+// One bigint key, a space apart from the entries' two-integer day locks.
+const char *const LockSql = "select pg_advisory_xact_lock(hashtext(:key))";
+
+}  // namespace
+
+void lockUniqueKey(DataModule &data, const QString &key)
+{
+    data.execute(QString::fromUtf8(LockSql), {{QStringLiteral("key"), key}});
+}
