@@ -134,7 +134,7 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
         onModal([](QWidget *editor) {
             QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных изделия"));
             QCOMPARE(field(editor, "Edit1")->text(), QStringLiteral("прн-9"));
-            QCOMPARE(field(editor, "Edit2")->text(), decimalText(1.5));
+            QCOMPARE(field(editor, "Edit2")->text(), shortestNumberText(1.5));
             field(editor, "Edit1")->setText(QStringLiteral(" ПРД Г-9 "));
             button(editor, "Button1")->click();
         });

@@ -518,10 +518,10 @@ void RulesTest::decimalTexts()
 void RulesTest::decimalNumbersShown()
 {
     const QLocale russian(QLocale::Russian, QLocale::Russia);
-    QCOMPARE(decimalText(0.12345, russian), QStringLiteral("0,12345"));
-    QCOMPARE(decimalText(1234567.5, russian), QStringLiteral("1234567,5"));
-    QCOMPARE(decimalText(0.1 + 0.2, QLocale::c()), QStringLiteral("0.3"));
-    QCOMPARE(decimalText(123456789.123456789, QLocale::c()), QStringLiteral("123456789.123457"));
+    QCOMPARE(shortestNumberText(0.12345, russian), QStringLiteral("0,12345"));
+    QCOMPARE(shortestNumberText(1234567.5, russian), QStringLiteral("1234567,5"));
+    QCOMPARE(shortestNumberText(0.1 + 0.2, QLocale::c()), QStringLiteral("0.3"));
+    QCOMPARE(shortestNumberText(123456789.123456789, QLocale::c()), QStringLiteral("123456789.123457"));
     // "#0.00#": two decimals always, a third only when it is not 0.
     QCOMPARE(normPriceText(5, russian), QStringLiteral("5,00"));
     QCOMPARE(normPriceText(1.5, QLocale::c()), QStringLiteral("1.50"));

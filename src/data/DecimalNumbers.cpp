@@ -24,7 +24,7 @@ std::optional<double> readDecimal(const QString &text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-QString decimalText(double value, const QLocale &locale)
+QString shortestNumberText(double value, const QLocale &locale)
 {
     QLocale format = locale;
     format.setNumberOptions(QLocale::OmitGroupSeparator);

@@ -17,7 +17,7 @@ std::optional<double> readDecimal(const QString &text);
 
 // The value in its shortest form (at most 15 significant digits) in the given number format,
 // without group separators: a Russian locale writes "1,5".
-QString decimalText(double value, const QLocale &locale = QLocale());
+QString shortestNumberText(double value, const QLocale &locale = QLocale());
 
 // A norm price as the format "#0.00#" shows it: two decimals, a third when it is not 0.
 QString normPriceText(double value, const QLocale &locale = QLocale());

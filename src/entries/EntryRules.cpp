@@ -1,5 +1,6 @@
 #include "entries/EntryRules.h"
 
+#include "data/DecimalNumbers.h"
 #include "data/DecimalText.h"
 
 #include <cmath>
@@ -26,10 +27,7 @@ double roundedToFourDecimals(double value)
 
 QString displayNumber(double value, const QLocale &locale)
 {
-    QLocale format = locale;
-    format.setNumberOptions(QLocale::OmitGroupSeparator);
-    const double rounded = roundedToFourDecimals(value);
-    return format.toString(rounded == 0.0 ? 0.0 : rounded, 'g', 15);
+    return shortestNumberText(roundedToFourDecimals(value), locale);
 }
 
 QString entrySum(const QString &quantity, double price, const QLocale &locale)

@@ -64,7 +64,7 @@ QVariant NormsModel::data(const QModelIndex &index, int role) const
         return QString();
     if (index.column() != Price)
         return value.toString();
-    return role == Qt::DisplayRole ? normPriceText(value.toDouble()) : decimalText(value.toDouble());
+    return role == Qt::DisplayRole ? normPriceText(value.toDouble()) : shortestNumberText(value.toDouble());
 }
 
 std::optional<QVariant> NormsModel::readCell(int column, const QString &text)

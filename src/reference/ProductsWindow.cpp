@@ -17,7 +17,7 @@ namespace {
 
 QString massaText(const QVariant &value)
 {
-    return decimalText(value.toDouble());
+    return shortestNumberText(value.toDouble());
 }
 
 }  // namespace
