@@ -4,6 +4,7 @@
 #include "reference/OperationTypesStore.h"
 #include "reference/OperationsStore.h"
 #include "reference/ProductsStore.h"
+#include "reports/PriceList.h"
 #include "support/DatabaseSession.h"
 
 #include <QtTest>
@@ -30,6 +31,7 @@ private slots:
     void normRowsKeepTheLastOneAndSetTheLowestPrice();
     void usedItemsAreNotDeleted_data();
     void usedItemsAreNotDeleted();
+    void priceListHasEveryOperationAtItsFullStartingPrice();
 
 private:
     int count(const QString &table);
@@ -224,6 +226,46 @@ void ReferenceTest::usedItemsAreNotDeleted()
                                                             : plant.operation(product, type, 2, {1});
     QVERIFY(!remove(unused).any());
     QCOMPARE(count(table), before);
+}
+
+void ReferenceTest::priceListHasEveryOperationAtItsFullStartingPrice()
+{
+    const QStringList header{"Марка", "Операция", "Цена", "Вид"};
+    const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("XLS_Rep"));
+    QCOMPARE(priceListRows(*query), QList<QStringList>{header});
+
+    Fixture &plant = m_session->plant;
+    const int bracket = plant.product(QStringLiteral("КР-1"));
+    const int plate = plant.product(QStringLiteral("ПЛ-2"));
+    const int assembly = plant.operationType(QStringLiteral("Сборка"));
+    const int bending = plant.operationType(QStringLiteral("Гибка"));
+    QVERIFY(addOperation(m_session->data, {assembly, 2, plate}, 1234.56789012345));
+    QVERIFY(addOperation(m_session->data, {assembly, 0, bracket}, 0.1));
+    // Without norm rows: missing from the operations list, but in the price list.
+    m_session->db.exec(QStringLiteral("insert into accounts_dep.oper (vid, naimen, i_id, cena_new) "
+                                      "values (:t, 0, :p, 7.5), (:t, 1, :p, null)"),
+                       {{"t", bending}, {"p", bracket}});
+    QCOMPARE(operationsList().size(), 2);
+    const QList<QStringList> expected{header,
+                                      {"КР-1", "Гибка", "7.5", "Готовая продукция"},
+                                      {"КР-1", "Гибка", "", "Заготовки"},
+                                      {"КР-1", "Сборка", "0.1", "Готовая продукция"},
+                                      {"ПЛ-2", "Сборка", "1234.56789012345", "Заготовки"}};
+    QCOMPARE(priceListRows(*query), expected);
+
+    // The workbook holds the same cells; an empty price leaves its cell blank.
+    RecordingSpreadsheet &sheet = m_session->spreadsheet;
+    QVERIFY(exportPriceList(*query, sheet));
+    QCOMPARE(sheet.shown.size(), 1);
+    const WorkbookSheet &cells = sheet.shown.first().sheets.first();
+    QCOMPARE(cells.cells.size(), 5 * 4 - 1);
+    QCOMPARE(cells.cell(5, 3)->text, QStringLiteral("1234.56789012345"));
+    QCOMPARE(cells.cell(1, 4)->text, QStringLiteral("Вид"));
+    QVERIFY(!cells.cell(3, 3));
+
+    sheet.installed = false;
+    QVERIFY(!exportPriceList(*query, sheet));
+    QCOMPARE(sheet.shown.size(), 1);
 }
 
 QTEST_MAIN(ReferenceTest)

@@ -8,15 +8,16 @@
 
 namespace {
 
-const char *const Usage = "usage: piecework-cli COMMAND [OPTIONS]\n"
-                          "\n"
-                          "Commands:\n"
-                          "  report    writes a period report or the monthly hours sheet as PDF\n"
-                          "  import    replaces the legacy tables with those of a legacy ODBC source\n"
-                          "  export    writes the product summary or the monthly hours as a spreadsheet\n"
-                          "  rebuild   rebuilds a month of the hours table from the production records\n"
-                          "\n"
-                          "'piecework-cli COMMAND --help' lists the options of a command.\n";
+const char *const Usage =
+    "usage: piecework-cli COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  report    writes a period report or the monthly hours sheet as PDF\n"
+    "  import    replaces the legacy tables with those of a legacy ODBC source\n"
+    "  export    writes the product summary, the monthly hours or the price list as a spreadsheet\n"
+    "  rebuild   rebuilds a month of the hours table from the production records\n"
+    "\n"
+    "'piecework-cli COMMAND --help' lists the options of a command.\n";
 
 }  // namespace
 

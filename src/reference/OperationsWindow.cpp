@@ -6,6 +6,8 @@
 #include "reference/NormsWindow.h"
 #include "reference/OperationPriceEditor.h"
 #include "reference/OperationsStore.h"
+#include "reports/PriceList.h"
+#include "ui/BusyCursor.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Services.h"
 
@@ -38,7 +40,7 @@ OperationsWindow::OperationsWindow(DataModule &data, Services &services, Product
     m_add->setDefault(true);
     m_change = addButton("Button2", QStringLiteral("Изменить"));
     m_delete = addButton("Button3", QStringLiteral("Удалить"));
-    addButton("Button5", QStringLiteral("Excel"));
+    QPushButton *excel = addButton("Button5", QStringLiteral("Excel"));
     // What a double-click does in list mode; nothing in the program shows or checks it.
     m_prices = new QCheckBox(QStringLiteral("Цены"), this);
     m_prices->setObjectName(QStringLiteral("CheckBox1"));
@@ -51,6 +53,7 @@ OperationsWindow::OperationsWindow(DataModule &data, Services &services, Product
             reporting(m_services.messages, this, &OperationsWindow::Button2Click));
     connect(m_delete, &QPushButton::clicked, this,
             reporting(m_services.messages, this, &OperationsWindow::Button3Click));
+    connect(excel, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationsWindow::Button5Click));
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid(), &QTableView::doubleClicked, this,
             reporting(m_services.messages, this, &OperationsWindow::DBGrid1DblClick));
@@ -129,6 +132,13 @@ void OperationsWindow::Button3Click()
         [](const ReferenceUses &uses) {
             return QStringLiteral("Операция не удалена: её используют записи смен (%1).").arg(uses.records);
         });
+}
+
+void OperationsWindow::Button5Click()
+{
+    BusyCursor busy;
+    const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("XLS_Rep"));
+    exportPriceList(*query, m_services.spreadsheet);
 }
 
 void OperationsWindow::DBGrid1DblClick()

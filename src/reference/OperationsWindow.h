@@ -42,6 +42,7 @@ public:
     void Button1Click();  // add
     void Button2Click();  // change, or choose
     void Button3Click();  // delete
+    void Button5Click();  // "Excel": the price list
     void DBGrid1DblClick();
     void Edit1Change();
 

@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/StatementTimeLimit.h"
 #include "reports/CommandLine.h"
+#include "reports/PriceList.h"
 #include "reports/Spreadsheet.h"
 #include "reports/SpreadsheetExports.h"
 
@@ -15,6 +16,7 @@ const char *const Usage =
     "usage: piecework-cli export products-summary --database DB --server SERVER --from YYYY-MM-DD --to YYYY-MM-DD\n"
     "                            [--kind all|finished|blanks] --xlsx FILE\n"
     "       piecework-cli export hours --database DB --server SERVER --month M --year Y --xlsx FILE\n"
+    "       piecework-cli export price-list --database DB --server SERVER --xlsx FILE\n"
     "\n"
     "  --database DB    the database name\n"
     "  --server SERVER  a host name, an address or a unix-socket directory\n"
@@ -40,14 +42,17 @@ int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
                       errors, Usage))
         return 2;
     const bool hours = name == QLatin1String("hours");
-    if (!hours && name != QLatin1String("products-summary")) {
+    const bool prices = name == QLatin1String("price-list");
+    if (!hours && !prices && name != QLatin1String("products-summary")) {
         errors << "unknown export '" << name << "'\n" << Usage;
         return 2;
     }
     return runCommand(errors, Usage, [&] {
         const QString path = requiredOption(parser, QStringLiteral("xlsx"));
         std::function<bool(Dataset &, Spreadsheet &)> fill;
-        if (hours) {
+        if (prices) {
+            fill = [](Dataset &query, Spreadsheet &sheet) { return exportPriceList(query, sheet); };
+        } else if (hours) {
             const int month = intOption(parser, QStringLiteral("month"), 1, 12);
             const int year = intOption(parser, QStringLiteral("year"), 1900, 9999);
             fill = [=](Dataset &query, Spreadsheet &sheet) { return exportHours(query, sheet, month, year, Silent); };
