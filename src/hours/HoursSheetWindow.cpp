@@ -4,7 +4,7 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Messages.h"
-#include "data/StatementTimeLimit.h"
+#include "data/ReportQuery.h"
 #include "entries/HoursUpkeep.h"
 #include "hours/HoursStore.h"
 #include "reports/ReportLayouts.h"
@@ -265,20 +265,16 @@ void HoursSheetWindow::Button1Click()
 
 void HoursSheetWindow::Button6Click()
 {
-    const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("H_Tabel"));
     previewReport(m_services.messages, m_services.reports, [&] {
-        const StatementTimeLimit limit(m_data, StatementTimeLimit::ReportMs);
-        report::RenderedReport pages = generateHoursSheet(*query, month(), year());
-        query->close();
-        return pages;
+        const ReportQuery query(m_data, QStringLiteral("H_Tabel"));
+        return generateHoursSheet(*query, month(), year());
     });
 }
 
 void HoursSheetWindow::Button2Click()
 {
-    const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("H_Tabel"));
     BusyCursor busy;
-    const StatementTimeLimit limit(m_data, StatementTimeLimit::ReportMs);
+    const ReportQuery query(m_data, QStringLiteral("H_Tabel"));
     exportHours(*query, m_services.hoursSpreadsheet, month(), year(), [this](int written, int total) {
         m_excel->setText(exportCaption(written, total));
         // The caption repaints; a click meanwhile would start a second export into this one.

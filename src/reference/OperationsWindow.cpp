@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Domain.h"
 #include "data/Messages.h"
+#include "data/ReportQuery.h"
 #include "reference/NormsWindow.h"
 #include "reference/OperationPriceEditor.h"
 #include "reference/OperationsStore.h"
@@ -137,7 +138,7 @@ void OperationsWindow::Button3Click()
 void OperationsWindow::Button5Click()
 {
     BusyCursor busy;
-    const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("XLS_Rep"));
+    const ReportQuery query(m_data, QStringLiteral("XLS_Rep"));
     exportPriceList(*query, m_services.spreadsheet);
 }
 

@@ -2,7 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "data/StatementTimeLimit.h"
+#include "data/ReportQuery.h"
 #include "reports/CommandLine.h"
 #include "reports/PriceList.h"
 #include "reports/Spreadsheet.h"
@@ -67,8 +67,7 @@ int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
         StreamMessages messages(errors);
         const std::unique_ptr<DataModule> data = connectedModule(parser, messages);
         FileSpreadsheet sheet(messages, path);
-        const std::unique_ptr<Dataset> query = data->newQuery(QStringLiteral("export"));
-        const StatementTimeLimit limit(*data, StatementTimeLimit::ReportMs);
+        const ReportQuery query(*data, QStringLiteral("export"));
         fill(*query, sheet);
         if (!sheet.written()) {
             errors << "cannot write " << path << ": " << sheet.failure() << '\n';

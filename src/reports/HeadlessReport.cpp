@@ -1,7 +1,7 @@
 #include "reports/HeadlessReport.h"
 
 #include "data/DataModule.h"
-#include "data/StatementTimeLimit.h"
+#include "data/ReportQuery.h"
 #include "reports/CommandLine.h"
 #include "reports/ReportOutput.h"
 #include "reports/engine/pdf_export.h"
@@ -66,8 +66,7 @@ Request readRequest(const QString &name, const QCommandLineParser &parser)
 
 report::RenderedReport generate(const Request &request, DataModule &data)
 {
-    const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("report"));
-    const StatementTimeLimit limit(data, StatementTimeLimit::ReportMs);
+    const ReportQuery query(data, QStringLiteral("report"));
     if (request.hours)
         return generateHoursSheet(*query, request.month, request.year);
     return generatePeriodReport(*query, request.report, request.from, request.to, request.kind);

@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Messages.h"
-#include "data/StatementTimeLimit.h"
+#include "data/ReportQuery.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
 #include "reports/SpreadsheetExports.h"
@@ -136,20 +136,16 @@ QDate ReportLauncher::periodEnd() const
 
 void ReportLauncher::runReport(PeriodReport report)
 {
-    const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("t_Report"));
     previewReport(m_services.messages, m_services.reports, [&] {
-        const StatementTimeLimit limit(m_data, StatementTimeLimit::ReportMs);
-        report::RenderedReport pages = generatePeriodReport(*query, report, periodStart(), periodEnd(), kind());
-        query->close();
-        return pages;
+        const ReportQuery query(m_data, QStringLiteral("t_Report"));
+        return generatePeriodReport(*query, report, periodStart(), periodEnd(), kind());
     });
 }
 
 void ReportLauncher::Button6Click()
 {
-    const std::unique_ptr<Dataset> query = m_data.newQuery(QStringLiteral("XLS_Rep"));
     BusyCursor busy;
-    const StatementTimeLimit limit(m_data, StatementTimeLimit::ReportMs);
+    const ReportQuery query(m_data, QStringLiteral("XLS_Rep"));
     exportProductSummary(*query, m_services.spreadsheet, periodStart(), periodEnd(), kind(),
                          [this](int written, int total) { m_excel->setText(exportCaption(written, total)); });
 }
