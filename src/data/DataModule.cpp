@@ -50,7 +50,7 @@ const char *const OperDelSql = "delete from accounts_dep.oper where id=:id";
 const char *const SessionSql =
     "select set_config('tcp_keepalives_idle', '10', false), set_config('tcp_keepalives_interval', '5', false), "
     "set_config('tcp_keepalives_count', '3', false), "
-    "set_config('idle_in_transaction_session_timeout', '60s', false)";
+    "set_config('idle_in_transaction_session_timeout', '60s', false), set_config('lock_timeout', :lock, false)";
 
 int boundedShift(int shift, int count)
 {
@@ -142,7 +142,15 @@ void DataModule::connectTo(const QString &connectionString)
 
 void DataModule::prepareSession()
 {
-    execute(QString::fromUtf8(SessionSql));
+    execute(QString::fromUtf8(SessionSql),
+            {{QStringLiteral("lock"), QStringLiteral("%1ms").arg(m_writeLockTimeoutMs)}});
+}
+
+void DataModule::setWriteLockTimeoutMs(int milliseconds)
+{
+    m_writeLockTimeoutMs = milliseconds;
+    if (m_connection)
+        prepareSession();
 }
 
 void DataModule::disconnect()

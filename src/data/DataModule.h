@@ -50,10 +50,11 @@ public:
             m_afterEachStatement();
     }
 
-    // How long a save or delete waits for another workstation's lock on the same worker's day
-    // before it gives up: far above what another station's save takes.
+    // How long any statement of the session, a save, a delete or a rebuild above all, waits for
+    // another workstation's lock before it fails (DatabaseError::isLockTimeout): far above what
+    // another station's save takes.
     int writeLockTimeoutMs() const { return m_writeLockTimeoutMs; }
-    void setWriteLockTimeoutMs(int milliseconds) { m_writeLockTimeoutMs = milliseconds; }
+    void setWriteLockTimeoutMs(int milliseconds);
 
     Dataset &Workers() { return *m_workers; }
     Dataset &Izdel() { return *m_izdel; }
@@ -90,7 +91,8 @@ private:
     QVariant readControl(const QString &statement, const QVariantMap &params, const QString &field);
 
     // Settings of every session: the server notices a workstation gone from the network within
-    // half a minute and ends its session, so its locks do not outlive it.
+    // half a minute and ends its session, so its locks do not outlive it; and no lock is waited
+    // for past the write lock timeout.
     void prepareSession();
 
     Messages &m_messages;

@@ -86,7 +86,6 @@ SaveOutcome writeEntry(DataModule &data, const ShiftEntry &entry, const std::opt
     const WorkerDay joined{entry.worker, entry.shift, entry.date};
     std::set<WorkerDay> days{joined};
     Transaction transaction(data.connection());
-    limitLockWait(data);
     if (changed) {
         const LockedRecord locked = lockRecord(data, *changed, days);
         if (!locked.stored)
@@ -119,7 +118,6 @@ DeleteOutcome removeEntry(DataModule &data, const ReadRecord &record)
 {
     std::set<WorkerDay> days;
     Transaction transaction(data.connection());
-    limitLockWait(data);
     const LockedRecord locked = lockRecord(data, record, days);
     if (!locked.stored)
         return DeleteOutcome::Gone;

@@ -57,12 +57,6 @@ void lockWorkerDay(DataModule &data, const WorkerDay &day)
     lock(data, day.worker, dayCode(day));
 }
 
-void limitLockWait(DataModule &data)
-{
-    data.execute(QStringLiteral("select set_config('lock_timeout', :t, true)"),
-                 {{QStringLiteral("t"), QStringLiteral("%1ms").arg(data.writeLockTimeoutMs())}});
-}
-
 void lockWholeMonth(DataModule &data, const QDate &day)
 {
     data.execute(QStringLiteral("select pg_advisory_xact_lock(:key::bigint)"),

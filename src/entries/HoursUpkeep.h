@@ -23,10 +23,6 @@ QString dayColumn(int day);
 // first, before reading them. It also waits for a rebuild of the day's month.
 void lockWorkerDay(DataModule &data, const WorkerDay &day);
 
-// For the open transaction: a wait for another workstation's lock longer than the data module's
-// write lock timeout fails the statement (DatabaseError::isLockTimeout), and the writer gives up.
-void limitLockWait(DataModule &data);
-
 // Waits, inside the open transaction, until no save, delete or other rebuild works on the
 // month of `day`, and keeps them all waiting until the transaction ends: a rebuild's lock.
 void lockWholeMonth(DataModule &data, const QDate &day);

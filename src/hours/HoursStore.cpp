@@ -39,7 +39,6 @@ int rebuildMonth(DataModule &data, int month, int year)
     if (!first.isValid())
         throw std::out_of_range("month");
     Transaction transaction(data.connection());
-    limitLockWait(data);
     lockWholeMonth(data, first);
     const QVariantMap monthKey{{QStringLiteral("m"), month}, {QStringLiteral("y"), year}};
     data.execute(QString::fromUtf8(DeleteMonthSql), monthKey);
