@@ -57,6 +57,19 @@ void seedPlant(DataModule &data, const Plant &plant, const QDate &last)
     data.execute(QStringLiteral("analyze"));
 }
 
+BusyMonth seedUpToLastMonth(DataModule &data, const Plant &plant)
+{
+    const QDate today = QDate::currentDate();
+    BusyMonth month;
+    month.first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    month.next = month.first.addMonths(1);
+    seedPlant(data, plant, month.next.addDays(-1));
+    month.records = data.count(QStringLiteral("select count(*) as cnt from accounts_dep.smena "
+                                              "where data >= :a and data < :b"),
+                               {{QStringLiteral("a"), month.first}, {QStringLiteral("b"), month.next}});
+    return month;
+}
+
 double serverTime(DataModule &data, const QString &sql, const QVariantMap &params)
 {
     Dataset explain(QStringLiteral("explain"), data);

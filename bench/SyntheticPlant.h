@@ -23,6 +23,16 @@ struct Plant
 // the hours table is filled in step. Empties the tables first.
 void seedPlant(DataModule &data, const Plant &plant, const QDate &last);
 
+// Last month, the busy month the report and hours benchmarks measure.
+struct BusyMonth
+{
+    QDate first;  // its first day
+    QDate next;   // the first day of this month
+    int records = 0;
+};
+// Seeds the plant up to the end of last month and counts that month's records.
+BusyMonth seedUpToLastMonth(DataModule &data, const Plant &plant);
+
 // The server's own planning and execution time of one statement, in milliseconds.
 double serverTime(DataModule &data, const QString &sql, const QVariantMap &params);
 

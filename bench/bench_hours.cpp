@@ -92,16 +92,13 @@ int main(int argc, char *argv[])
     DataModule data(silent);
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
-        const QDate monthStart = QDate::currentDate().addMonths(-1).addDays(1 - QDate::currentDate().day());
-        const QDate monthEnd = monthStart.addMonths(1);
+        const BusyMonth busy = seedUpToLastMonth(data, plant);
+        const QDate monthStart = busy.first;
+        const QDate monthEnd = busy.next;
         const int month = monthStart.month();
         const int year = monthStart.year();
-        seedPlant(data, plant, monthEnd.addDays(-1));
         const QVariantMap period{{QStringLiteral("data1"), monthStart}, {QStringLiteral("data2"), monthEnd}};
-        const int records = data.count(QStringLiteral("select count(*) as cnt from accounts_dep.smena "
-                                                      "where data >= :data1 and data < :data2"),
-                                       period);
-        std::printf("plant: %d workers, %d records in %02d.%d\n", plant.workers, records, month, year);
+        std::printf("plant: %d workers, %d records in %02d.%d\n", plant.workers, busy.records, month, year);
 
         const double ours = medianOf(Runs, [&] { return millisecondsOf([&] { rebuildMonth(data, month, year); }); });
         const QVariantMap fill{{QStringLiteral("m"), month},

@@ -93,16 +93,13 @@ int main(int argc, char *argv[])
     DataModule data(silent);
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
-        const QDate monthStart = QDate::currentDate().addMonths(-1).addDays(1 - QDate::currentDate().day());
-        const QDate monthEnd = monthStart.addMonths(1);
         QElapsedTimer seeding;
         seeding.start();
-        seedPlant(data, plant, monthEnd.addDays(-1));
-        const int records = data.count(QStringLiteral("select count(*) as cnt from accounts_dep.smena "
-                                                      "where data >= :a and data < :b"),
-                                       {{QStringLiteral("a"), monthStart}, {QStringLiteral("b"), monthEnd}});
+        const BusyMonth busy = seedUpToLastMonth(data, plant);
+        const QDate monthStart = busy.first;
+        const QDate monthEnd = busy.next;
         std::printf("plant: %d workers, %d products, %d records in %s (seeded in %.1f s)\n", plant.workers,
-                    plant.products, records, qPrintable(monthStart.toString(QStringLiteral("MM.yyyy"))),
+                    plant.products, busy.records, qPrintable(monthStart.toString(QStringLiteral("MM.yyyy"))),
                     seeding.elapsed() / 1000.0);
 
         const QVariantMap period{{QStringLiteral("data1"), monthStart}, {QStringLiteral("data2"), monthEnd}};
