@@ -2,10 +2,12 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
+#include "reports/ReportLauncher.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <tuple>
 
 double median(std::vector<double> values)
 {
@@ -59,10 +61,8 @@ void seedPlant(DataModule &data, const Plant &plant, const QDate &last)
 
 BusyMonth seedUpToLastMonth(DataModule &data, const Plant &plant)
 {
-    const QDate today = QDate::currentDate();
     BusyMonth month;
-    month.first = QDate(today.year(), today.month(), 1).addMonths(-1);
-    month.next = month.first.addMonths(1);
+    std::tie(month.first, month.next) = previousMonth(QDate::currentDate());
     seedPlant(data, plant, month.next.addDays(-1));
     month.records = data.count(QStringLiteral("select count(*) as cnt from accounts_dep.smena "
                                               "where data >= :a and data < :b"),
