@@ -1,6 +1,6 @@
 // The report queries, their kind filter, the layouts and the headless PDF against a real PostgreSQL.
 #include "data/DataModule.h"
-#include "reports/HeadlessReport.h"
+#include "cli/HeadlessReport.h"
 #include "reports/ReportLauncher.h"
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"

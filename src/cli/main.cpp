@@ -1,7 +1,7 @@
-#include "hours/HeadlessRebuild.h"
-#include "import/ImportCommand.h"
-#include "reports/HeadlessExport.h"
-#include "reports/HeadlessReport.h"
+#include "cli/HeadlessExport.h"
+#include "cli/HeadlessRebuild.h"
+#include "cli/HeadlessReport.h"
+#include "cli/ImportCommand.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

@@ -1,8 +1,8 @@
-#include "hours/HeadlessRebuild.h"
+#include "cli/HeadlessRebuild.h"
 
+#include "cli/CommandLine.h"
 #include "data/DataModule.h"
 #include "hours/HoursStore.h"
-#include "reports/CommandLine.h"
 
 #include <QTextStream>
 

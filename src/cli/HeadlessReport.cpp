@@ -1,8 +1,8 @@
-#include "reports/HeadlessReport.h"
+#include "cli/HeadlessReport.h"
 
+#include "cli/CommandLine.h"
 #include "data/DataModule.h"
 #include "data/ReportQuery.h"
-#include "reports/CommandLine.h"
 #include "reports/ReportOutput.h"
 #include "reports/engine/pdf_export.h"
 #include "reports/engine/report_error.h"

@@ -1,4 +1,4 @@
-#include "reports/CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
@@ -38,6 +38,11 @@ QString requiredOption(const QCommandLineParser &parser, const QString &option)
     if (value.isEmpty())
         throw BadArgument{QStringLiteral("--%1 is required").arg(option)};
     return value;
+}
+
+QString optionOr(const QCommandLineParser &parser, const QString &option, const QString &fallback)
+{
+    return parser.isSet(option) ? parser.value(option) : fallback;
 }
 
 QDate dateOption(const QCommandLineParser &parser, const QString &option)

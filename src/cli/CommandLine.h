@@ -50,6 +50,8 @@ bool parseOptions(QCommandLineParser &parser, const QStringList &options, const 
                   QTextStream &errors, const char *usage);
 
 QString requiredOption(const QCommandLineParser &parser, const QString &option);
+// The option's value when it is given, even empty; `fallback` otherwise.
+QString optionOr(const QCommandLineParser &parser, const QString &option, const QString &fallback);
 QDate dateOption(const QCommandLineParser &parser, const QString &option);
 int intOption(const QCommandLineParser &parser, const QString &option, int low, int high);
 // --kind: all (the default), finished or blanks.

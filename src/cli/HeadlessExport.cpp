@@ -1,9 +1,9 @@
-#include "reports/HeadlessExport.h"
+#include "cli/HeadlessExport.h"
 
+#include "cli/CommandLine.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/ReportQuery.h"
-#include "reports/CommandLine.h"
 #include "reports/PriceList.h"
 #include "reports/Spreadsheet.h"
 #include "reports/SpreadsheetExports.h"
