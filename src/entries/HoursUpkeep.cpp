@@ -51,10 +51,13 @@ QString dayColumn(int day)
 
 void lockWorkerDay(DataModule &data, const WorkerDay &day)
 {
-    // Saves share the month with each other; only a rebuild takes it alone.
-    data.execute(QStringLiteral("select pg_advisory_xact_lock_shared(:key::bigint)"),
-                 {{QStringLiteral("key"), wholeMonthKey(day.date)}});
-    lock(data, day.worker, dayCode(day));
+    // Saves share the month with each other, only a rebuild takes it alone; then the day. One
+    // statement, whose select list the server evaluates in order, so the month comes first.
+    data.execute(QStringLiteral("select pg_advisory_xact_lock_shared(:month::bigint), "
+                                "pg_advisory_xact_lock(:worker::integer, :code::integer)"),
+                 {{QStringLiteral("month"), wholeMonthKey(day.date)},
+                  {QStringLiteral("worker"), day.worker},
+                  {QStringLiteral("code"), int(dayCode(day))}});
 }
 
 void lockWholeMonth(DataModule &data, const QDate &day)
