@@ -87,8 +87,7 @@ int main(int argc, char *argv[])
     }
     const int rounds = args.value(3, QStringLiteral("200")).toInt();
     const QString connection = connectionString(args.at(1), args.at(2));
-    SilentMessages silent;
-    DataModule data(silent, QStringLiteral("load"));
+    DataModule data(QStringLiteral("load"));
     try {
         data.connectTo(connection);
         prepare(data);
@@ -98,8 +97,7 @@ int main(int argc, char *argv[])
         std::vector<std::thread> stations;
         for (int station = 0; station < Stations; ++station) {
             stations.emplace_back([&, station] {
-                SilentMessages none;
-                DataModule own(none, QStringLiteral("station%1").arg(station));
+                DataModule own(QStringLiteral("station%1").arg(station));
                 own.connectTo(connection);
                 start.arrive_and_wait();
                 for (int round = 0; round < rounds; ++round) {

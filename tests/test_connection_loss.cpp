@@ -58,7 +58,7 @@ void ConnectionLossTest::cleanup()
 
 std::unique_ptr<DataModule> ConnectionLossTest::station(const QString &name)
 {
-    auto module = std::make_unique<DataModule>(m_session->messages, name);
+    auto module = std::make_unique<DataModule>(name);
     module->connectTo(connectionString(m_session->db.name(), TestDatabase::server()));
     return module;
 }
@@ -160,7 +160,7 @@ void ConnectionLossTest::serverThatDoesNotAnswerFailsTheConnectionSoon()
     QLocalServer silent;
     silent.setSocketOptions(QLocalServer::WorldAccessOption);
     QVERIFY(silent.listen(folder.filePath(QStringLiteral(".s.PGSQL.5432"))));
-    DataModule data(m_session->messages, QStringLiteral("silent"));
+    DataModule data(QStringLiteral("silent"));
     QElapsedTimer waited;
     waited.start();
     QVERIFY_THROWS_EXCEPTION(DatabaseError, data.connectTo(connectionString(QStringLiteral("any"), folder.path())));

@@ -260,7 +260,7 @@ void DataTest::queriesRunOnTheirModulesConnection()
 {
     // No connection of the default name exists: a query must use its own module's.
     m_session->data.disconnect();
-    DataModule other(m_session->messages, QStringLiteral("other"));
+    DataModule other(QStringLiteral("other"));
     other.connectTo(connectionString(m_session->db.name(), TestDatabase::server()));
     const std::unique_ptr<Dataset> query = other.newQuery(QStringLiteral("q"));
     query->setSql(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper where id > :id"));

@@ -200,8 +200,7 @@ void HoursTest::rebuildAndSavesWaitForEachOther()
                        {{"i", m_product}, {"o", m_operation}, {"d", entry.date}});
         int rows = -1;
         std::thread rebuild([&] {
-            RecordingMessages unused;
-            DataModule station(unused, QStringLiteral("rebuilding"));
+            DataModule station(QStringLiteral("rebuilding"));
             station.connectTo(connectionString(db.name(), TestDatabase::server()));
             rows = rebuildMonth(station, 3, 2024);
         });
@@ -219,8 +218,7 @@ void HoursTest::rebuildAndSavesWaitForEachOther()
     ShiftEntry other = entry;
     other.worker = 103;
     std::thread save([&] {
-        RecordingMessages unused;
-        DataModule station(unused, QStringLiteral("saving"));
+        DataModule station(QStringLiteral("saving"));
         station.connectTo(connectionString(db.name(), TestDatabase::server()));
         saveEntry(station, other);
     });
@@ -240,8 +238,7 @@ void HoursTest::rebuildsAndSavesFromSeveralStations()
     QStringList failures;
     std::mutex guard;
     const auto station = [&](const QString &name, const std::function<void(DataModule &)> &work) {
-        RecordingMessages unused;
-        DataModule own(unused, name);
+        DataModule own(name);
         try {
             own.connectTo(connectionString(db.name(), TestDatabase::server()));
             work(own);
@@ -294,8 +291,7 @@ void HoursTest::rebuildGivesUpOnALongSave()
     DataModule &saving = m_session->data;
     Transaction save(saving.connection());
     lockWorkerDay(saving, {102, 1, March});
-    RecordingMessages unused;
-    DataModule station(unused, QStringLiteral("rebuilding"));
+    DataModule station(QStringLiteral("rebuilding"));
     station.connectTo(connectionString(db.name(), TestDatabase::server()));
     station.setWriteLockTimeoutMs(200);
     try {

@@ -3,7 +3,6 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Domain.h"
-#include "data/Messages.h"
 #include "data/WorkerCards.h"
 
 namespace {
@@ -94,9 +93,8 @@ QString hoursListSql(int shift)
         .arg(workerCardsSql());
 }
 
-DataModule::DataModule(Messages &messages, const QString &connectionName, QObject *parent)
+DataModule::DataModule(const QString &connectionName, QObject *parent)
     : QObject(parent)
-    , m_messages(messages)
     , m_connectionName(connectionName)
     , m_workers(new Dataset(QStringLiteral("Workers"), *this, this))
     , m_izdel(new Dataset(QStringLiteral("Izdel"), *this, this))
@@ -224,15 +222,6 @@ QVariant DataModule::scalar(const QString &statement, const QVariantMap &params)
 int DataModule::count(const QString &statement, const QVariantMap &params)
 {
     return readControl(statement, params, QStringLiteral("cnt")).toInt();
-}
-
-bool DataModule::CheckCount(const QString &statement, const QVariantMap &params, const QString &message)
-{
-    if (count(statement, params) > 0) {
-        m_messages.error(QStringLiteral("Ошибка"), message);
-        return true;
-    }
-    return false;
 }
 
 std::unique_ptr<Dataset> DataModule::newQuery(const QString &name)

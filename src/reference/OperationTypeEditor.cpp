@@ -55,8 +55,10 @@ void OperationTypeEditor::Button1Click()
         m_services.messages.error(QStringLiteral("Ошибка"), QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    if (!saveOperationType(m_data, Tag == 1 ? std::nullopt : m_changed, name))
+    if (!saveOperationType(m_data, Tag == 1 ? std::nullopt : m_changed, name)) {
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateOperationTypeMessage));
         return;
+    }
     m_data.Vid_oper().reopen();
     accept();
 }

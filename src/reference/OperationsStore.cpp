@@ -16,18 +16,14 @@ const char *const NormInsSql = "insert into accounts_dep.norm(o_id, price, norma
                                "values (:o_id, :price, 0, 0)";
 const char *const RecordsSql = "select count(*) as cnt from accounts_dep.smena where o_id=:id";
 
-const char *const DuplicateMessage = "Операция с такими параметрами уже заведена!";
-
-// Refuses a duplicate with the module's message; the key stays locked until the transaction ends.
+// The key stays locked until the transaction ends.
 bool isDuplicate(DataModule &data, const OperationKey &key, int operation)
 {
     lockUniqueKey(data, QStringLiteral("oper:%1/%2/%3").arg(key.type).arg(key.kind).arg(key.product));
-    return data.CheckCount(QString::fromUtf8(DuplicateSql),
-                           {{QStringLiteral("oper_vid"), key.type},
-                            {QStringLiteral("naimen"), key.kind},
-                            {QStringLiteral("i_id"), key.product},
-                            {QStringLiteral("id"), operation}},
-                           QString::fromUtf8(DuplicateMessage));
+    return data.count(QString::fromUtf8(DuplicateSql), {{QStringLiteral("oper_vid"), key.type},
+                                                        {QStringLiteral("naimen"), key.kind},
+                                                        {QStringLiteral("i_id"), key.product},
+                                                        {QStringLiteral("id"), operation}}) > 0;
 }
 
 void bindKey(Command &command, const OperationKey &key)

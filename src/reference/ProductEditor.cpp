@@ -68,8 +68,10 @@ void ProductEditor::save()
     if (!massa)
         return;
     const Product product{Tag == 1 ? std::nullopt : m_changed, m_marka->text().trimmed(), *massa};
-    if (!saveProduct(m_data, product))
+    if (!saveProduct(m_data, product)) {
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateProductMessage));
         return;
+    }
     m_data.Izdel().reopen();
     accept();
 }
