@@ -3,9 +3,12 @@
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/LockTimeout.h"
 #include "data/StatementTimeLimit.h"
 #include "data/Transaction.h"
 #include "entries/EntryStore.h"
+#include "reference/ProductsStore.h"
+#include "reference/SaveLock.h"
 #include "support/DatabaseSession.h"
 
 #include <QElapsedTimer>
@@ -22,7 +25,8 @@ private slots:
 
     void readsComeBackAfterTheSessionIsTerminated();
     void saveBrokenBetweenAnyTwoStatementsLosesAndDoublesNothing();
-    void saveWaitsForAnotherStationOnlySoLong();
+    void writesWaitForAnotherStationOnlySoLong_data();
+    void writesWaitForAnotherStationOnlySoLong();
     void serverThatDoesNotAnswerFailsTheConnectionSoon();
     void reportStatementsAreCutOffPastTheirLimit();
 
@@ -141,17 +145,50 @@ void ConnectionLossTest::saveBrokenBetweenAnyTwoStatementsLosesAndDoublesNothing
     QCOMPARE(everything(), QStringLiteral("101|1|8;101|2|2 / 0"));
 }
 
-void ConnectionLossTest::saveWaitsForAnotherStationOnlySoLong()
+void ConnectionLossTest::writesWaitForAnotherStationOnlySoLong_data()
 {
-    m_session->data.setWriteLockTimeoutMs(300);
+    QTest::addColumn<HeldLock>("held");  // what the other station holds, and the write meets
+    QTest::newRow("a worker's day") << HeldLock::WorkerDay;
+    QTest::newRow("a month being rebuilt") << HeldLock::MonthRebuild;
+    QTest::newRow("a name being saved") << HeldLock::Name;
+}
+
+void ConnectionLossTest::writesWaitForAnotherStationOnlySoLong()
+{
+    QFETCH(HeldLock, held);
+    const QString marka = QStringLiteral("ПР-9");
+    DataModule &data = m_session->data;
+    const auto write = [&] {
+        if (held == HeldLock::Name)
+            QVERIFY(saveProduct(data, {std::nullopt, marka, 1}));
+        else
+            QCOMPARE(saveEntry(data, entry(8, 1)), SaveOutcome::Saved);
+    };
+    const auto written = [&] {
+        return m_admin->scalar(QStringLiteral("select count(*) from accounts_dep.izdel where marka = :m"), {{"m", marka}})
+                   .toString() +
+               everything();
+    };
+    data.setWriteLockTimeoutMs(300);
     const std::unique_ptr<DataModule> other = station(QStringLiteral("other"));
     {
         Transaction holding(other->connection());
-        lockWorkerDay(*other, WorkerDay{101, 1, QDate(2024, 3, 5)});
-        QCOMPARE(saveEntry(m_session->data, entry(8, 1)), SaveOutcome::Busy);
-        QCOMPARE(everything(), QStringLiteral(" / 0"));
+        if (held == HeldLock::WorkerDay)
+            lockWorkerDay(*other, WorkerDay{101, 1, QDate(2024, 3, 5)});
+        else if (held == HeldLock::MonthRebuild)
+            lockWholeMonth(*other, QDate(2024, 3, 20));
+        else
+            lockUniqueKey(*other, QStringLiteral("izdel:") + marka);
+        try {
+            write();
+            QFAIL("the write did not wait for the other station");
+        } catch (const LockTimeout &error) {
+            QCOMPARE(error.lock(), held);
+        }
+        QVERIFY(!data.inTransaction());
+        QCOMPARE(written(), QStringLiteral("0 / 0"));
     }
-    QCOMPARE(saveEntry(m_session->data, entry(8, 1)), SaveOutcome::Saved);
+    write();
 }
 
 void ConnectionLossTest::serverThatDoesNotAnswerFailsTheConnectionSoon()

@@ -3,6 +3,7 @@
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/LockTimeout.h"
 #include "data/Transaction.h"
 #include "entries/EntryStore.h"
 #include "entries/HoursUpkeep.h"
@@ -297,8 +298,8 @@ void HoursTest::rebuildGivesUpOnALongSave()
     try {
         rebuildMonth(station, 3, 2024);
         QFAIL("the rebuild did not wait for the save");
-    } catch (const DatabaseError &error) {
-        QVERIFY2(error.isLockTimeout(), qPrintable(error.text()));
+    } catch (const LockTimeout &error) {
+        QCOMPARE(error.lock(), HeldLock::MonthInUse);
     }
     QCOMPARE(monthRows(db, 3, 2024), QStringLiteral("101/1:%1").arg(days({{3, 5}})));
     // Another month is not held.

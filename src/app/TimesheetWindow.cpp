@@ -391,8 +391,6 @@ void TimesheetWindow::Button3Click()
     list.reopen();
     if (outcome == DeleteOutcome::ChangedElsewhere)
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(ChangedBeforeDeleteMessage));
-    else if (outcome == DeleteOutcome::Busy)
-        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyDayMessage));
 }
 
 void TimesheetWindow::N1Click()

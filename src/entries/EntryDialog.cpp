@@ -241,9 +241,6 @@ void EntryDialog::save()
     case SaveOutcome::Duplicate:
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateEntryMessage));
         return;
-    case SaveOutcome::Busy:
-        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyDayMessage));
-        return;
     case SaveOutcome::Gone:
         // What was typed stays, so it can go in as a new record.
         becomeAdd();

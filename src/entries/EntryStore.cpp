@@ -1,7 +1,6 @@
 #include "entries/EntryStore.h"
 
 #include "data/DataModule.h"
-#include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
 #include "entries/EntryRules.h"
@@ -81,7 +80,9 @@ LockedRecord lockRecord(DataModule &data, const ReadRecord &record, std::set<Wor
     return locked;
 }
 
-SaveOutcome writeEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)
+}  // namespace
+
+SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)
 {
     const WorkerDay joined{entry.worker, entry.shift, entry.date};
     std::set<WorkerDay> days{joined};
@@ -114,7 +115,7 @@ SaveOutcome writeEntry(DataModule &data, const ShiftEntry &entry, const std::opt
     return SaveOutcome::Saved;
 }
 
-DeleteOutcome removeEntry(DataModule &data, const ReadRecord &record)
+DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record)
 {
     std::set<WorkerDay> days;
     Transaction transaction(data.connection());
@@ -132,29 +133,6 @@ DeleteOutcome removeEntry(DataModule &data, const ReadRecord &record)
     return DeleteOutcome::Deleted;
 }
 
-}  // namespace
-
-SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)
-{
-    try {
-        return writeEntry(data, entry, changed);
-    } catch (const DatabaseError &error) {
-        if (error.isLockTimeout())
-            return SaveOutcome::Busy;
-        throw;
-    }
-}
-
-DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record)
-{
-    try {
-        return removeEntry(data, record);
-    } catch (const DatabaseError &error) {
-        if (error.isLockTimeout())
-            return DeleteOutcome::Busy;
-        throw;
-    }
-}
 
 QVariant storedVersion(DataModule &data, int id)
 {

@@ -1,11 +1,17 @@
 #include "entries/HoursUpkeep.h"
 
 #include "data/DataModule.h"
+#include "data/LockTimeout.h"
 
 #include <stdexcept>
 #include <tuple>
 
 namespace {
+
+// Saves share the month with each other; only a rebuild takes it alone.
+const char *const SharedMonthLockSql = "select pg_advisory_xact_lock_shared(:month::bigint)";
+const char *const WholeMonthLockSql = "select pg_advisory_xact_lock(:month::bigint)";
+const char *const WorkerLockSql = "select pg_advisory_xact_lock(:worker::integer, :code::integer)";
 
 // Advisory lock keys: the worker, then a code that is positive for a day and negative for a
 // month, so day and month locks never collide.
@@ -25,10 +31,10 @@ qint64 wholeMonthKey(const QDate &day)
     return qint64(day.year()) * 100 + day.month();
 }
 
-void lock(DataModule &data, int worker, qint64 code)
+void lockWorker(DataModule &data, int worker, qint64 code)
 {
-    data.execute(QStringLiteral("select pg_advisory_xact_lock(:worker::integer, :code::integer)"),
-                 {{QStringLiteral("worker"), worker}, {QStringLiteral("code"), int(code)}});
+    waitForLock(data, HeldLock::WorkerDay, QString::fromUtf8(WorkerLockSql),
+                {{QStringLiteral("worker"), worker}, {QStringLiteral("code"), int(code)}});
 }
 
 }  // namespace
@@ -51,19 +57,16 @@ QString dayColumn(int day)
 
 void lockWorkerDay(DataModule &data, const WorkerDay &day)
 {
-    // Saves share the month with each other, only a rebuild takes it alone; then the day. One
-    // statement, whose select list the server evaluates in order, so the month comes first.
-    data.execute(QStringLiteral("select pg_advisory_xact_lock_shared(:month::bigint), "
-                                "pg_advisory_xact_lock(:worker::integer, :code::integer)"),
-                 {{QStringLiteral("month"), wholeMonthKey(day.date)},
-                  {QStringLiteral("worker"), day.worker},
-                  {QStringLiteral("code"), int(dayCode(day))}});
+    // The month first, then the day; two statements, so a wait that runs out names its lock.
+    waitForLock(data, HeldLock::MonthRebuild, QString::fromUtf8(SharedMonthLockSql),
+                {{QStringLiteral("month"), wholeMonthKey(day.date)}});
+    lockWorker(data, day.worker, dayCode(day));
 }
 
 void lockWholeMonth(DataModule &data, const QDate &day)
 {
-    data.execute(QStringLiteral("select pg_advisory_xact_lock(:key::bigint)"),
-                 {{QStringLiteral("key"), wholeMonthKey(day)}});
+    waitForLock(data, HeldLock::MonthInUse, QString::fromUtf8(WholeMonthLockSql),
+                {{QStringLiteral("month"), wholeMonthKey(day)}});
 }
 
 void updateDayHours(DataModule &data, const WorkerDay &day, MissingHoursRow missing)
@@ -77,7 +80,7 @@ void updateDayHours(DataModule &data, const WorkerDay &day, MissingHoursRow miss
     const QString total = QStringLiteral("(select coalesce(sum(time), 0) from accounts_dep.smena "
                                          "where w_id=:w and smena=:s and data=:d)");
     // The month lock keeps two first saves of different days from both adding the month's row.
-    lock(data, day.worker, monthCode(day));
+    lockWorker(data, day.worker, monthCode(day));
     Command &write = data.H_Tabel_ins();
     write.setSql(QStringLiteral("update accounts_dep.h_tabel set %1=%2 where w_id=:w and smena=:s and month=:m "
                                 "and year=:y")

@@ -249,12 +249,9 @@ void HoursSheetWindow::Button1Click()
         try {
             rebuildMonth(m_data, month(), year());
             m_progress->setValue(days);
-        } catch (const DatabaseError &error) {
+        } catch (const DatabaseError &) {
             // The month is as it was: the lists show it again either way.
-            if (error.isLockTimeout())
-                m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyMonthMessage));
-            else
-                failure = std::current_exception();
+            failure = std::current_exception();
         }
     }
     m_progress->hide();
