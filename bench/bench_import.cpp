@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
         Connection source(QStringLiteral("legacy"),
                           LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
                                                                QLatin1String(LegacyImport::DefaultPassword)));
-        LegacyImport import(source, data.connection());
+        LegacyImport import(source, data);
         double smenaSeconds = 0;
         double importSeconds = 0;
         qint64 rows = 0;

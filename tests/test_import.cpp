@@ -126,7 +126,7 @@ QVector<ImportTableCount> ImportTest::runImport(const ImportProgressCallback &pr
     Connection legacy(QStringLiteral("legacy"),
                       LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
                                                            QLatin1String(LegacyImport::DefaultPassword)));
-    LegacyImport import(legacy, m_session->data.connection());
+    LegacyImport import(legacy, m_session->data);
     return import.run(progress ? progress : [](const ImportProgress &) { return true; });
 }
 

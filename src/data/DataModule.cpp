@@ -41,11 +41,6 @@ QString operSql()
 
 const char *const VidOperSql = "select * from accounts_dep.VID_OPER order by vid";
 
-const char *const OperInsSql = "insert into accounts_dep.oper(vid, naimen, i_id, cena_new) \n"
-                               "values (:oper_vid, :naimen, :i_id, :cena_new)";
-const char *const OperEdSql = "update accounts_dep.oper set vid=:oper_vid, naimen=:naimen,  i_id=:i_id where id=:id";
-const char *const OperDelSql = "delete from accounts_dep.oper where id=:id";
-
 const char *const SessionSql =
     "select set_config('tcp_keepalives_idle', '10', false), set_config('tcp_keepalives_interval', '5', false), "
     "set_config('tcp_keepalives_count', '3', false), "
@@ -101,11 +96,6 @@ DataModule::DataModule(const QString &connectionName, QObject *parent)
     , m_oper(new Dataset(QStringLiteral("Oper"), *this, this))
     , m_vidOper(new Dataset(QStringLiteral("Vid_oper"), *this, this))
     , m_control(new Dataset(QStringLiteral("Control"), *this, this))
-    , m_operIns(std::make_unique<Command>(QStringLiteral("Oper_ins"), *this))
-    , m_operEd(std::make_unique<Command>(QStringLiteral("Oper_ed"), *this))
-    , m_operDel(std::make_unique<Command>(QStringLiteral("Oper_del"), *this))
-    , m_delSmena(std::make_unique<Command>(QStringLiteral("DelSmena"), *this))
-    , m_hTabelIns(std::make_unique<Command>(QStringLiteral("H_Tabel_ins"), *this))
     , m_statement(std::make_unique<Command>(QStringLiteral("statement"), *this))
 {
     setObjectName(QStringLiteral("DataModule6"));
@@ -113,9 +103,6 @@ DataModule::DataModule(const QString &connectionName, QObject *parent)
     m_izdel->setSql(QString::fromUtf8(IzdelSql));
     m_oper->setSql(operSql());
     m_vidOper->setSql(QString::fromUtf8(VidOperSql));
-    m_operIns->setSql(QString::fromUtf8(OperInsSql));
-    m_operEd->setSql(QString::fromUtf8(OperEdSql));
-    m_operDel->setSql(QString::fromUtf8(OperDelSql));
     for (int shift = 1; shift <= ShiftCount; ++shift) {
         auto *list = new Dataset(QStringLiteral("Smena%1").arg(shift), *this, this);
         list->setSql(shiftListSql(shift));

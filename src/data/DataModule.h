@@ -62,12 +62,7 @@ public:
     // H_Tabel_1 … H_Tabel_3: monthly hours of shift 1 to 3.
     Dataset &H_Tabel(int shift);
 
-    Command &Oper_ins() { return *m_operIns; }
-    Command &Oper_ed() { return *m_operEd; }
-    Command &Oper_del() { return *m_operDel; }
     Dataset &Control() { return *m_control; }
-    Command &DelSmena() { return *m_delSmena; }
-    Command &H_Tabel_ins() { return *m_hTabelIns; }
 
     // Runs a count statement returning one row with a column "cnt"; the store that asks turns
     // it into its outcome.
@@ -102,11 +97,6 @@ private:
     std::array<Dataset *, ShiftCount> m_smena;
     std::array<Dataset *, HoursListCount> m_hTabel;
     Dataset *m_control;  // runs count()'s and scalar()'s queries
-    std::unique_ptr<Command> m_operIns;
-    std::unique_ptr<Command> m_operEd;
-    std::unique_ptr<Command> m_operDel;
-    std::unique_ptr<Command> m_delSmena;
-    std::unique_ptr<Command> m_hTabelIns;
     std::unique_ptr<Command> m_statement;  // runs execute()'s statements
 };
 

@@ -35,19 +35,15 @@ struct StoredRecord
 
 std::optional<StoredRecord> storedRecord(DataModule &data, int id)
 {
-    Dataset &control = data.Control();
-    control.setSql(QString::fromUtf8(StoredSql));
-    control.setParams({{QStringLiteral("id"), id}});
-    control.open();
-    std::optional<StoredRecord> stored;
-    if (!control.isEmpty()) {
-        stored =
-            StoredRecord{{control.value(QStringLiteral("w_id")).toInt(), control.value(QStringLiteral("smena")).toInt(),
-                          control.value(QStringLiteral("data")).toDate()},
-                         control.value(QStringLiteral("vvod"))};
-    }
-    control.close();
-    return stored;
+    const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("stored"));
+    query->setSql(QString::fromUtf8(StoredSql));
+    query->setParam(QStringLiteral("id"), id);
+    query->open();
+    if (query->isEmpty())
+        return std::nullopt;
+    return StoredRecord{{query->value(QStringLiteral("w_id")).toInt(), query->value(QStringLiteral("smena")).toInt(),
+                         query->value(QStringLiteral("data")).toDate()},
+                        query->value(QStringLiteral("vvod"))};
 }
 
 bool sameVersion(const QVariant &stored, const QVariant &read)
@@ -124,10 +120,7 @@ DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record)
         return DeleteOutcome::Gone;
     if (!locked.current)
         return DeleteOutcome::ChangedElsewhere;
-    Command &remove = data.DelSmena();
-    remove.setSql(QString::fromUtf8(DeleteSql));
-    remove.setParam(QStringLiteral("id"), record.id);
-    remove.execute();
+    data.execute(QString::fromUtf8(DeleteSql), {{QStringLiteral("id"), record.id}});
     updateDayHours(data, locked.stored->day, MissingHoursRow::Leave);
     transaction.commit();
     return DeleteOutcome::Deleted;

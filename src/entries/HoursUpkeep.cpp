@@ -13,6 +13,14 @@ const char *const SharedMonthLockSql = "select pg_advisory_xact_lock_shared(:mon
 const char *const WholeMonthLockSql = "select pg_advisory_xact_lock(:month::bigint)";
 const char *const WorkerLockSql = "select pg_advisory_xact_lock(:worker::integer, :code::integer)";
 
+// %1 is the day's column, %2 the day's total.
+const char *const DayTotalSql =
+    "(select coalesce(sum(time), 0) from accounts_dep.smena where w_id=:w and smena=:s and data=:d)";
+const char *const UpdateDaySql =
+    "update accounts_dep.h_tabel set %1=%2 where w_id=:w and smena=:s and month=:m and year=:y";
+const char *const InsertRowSql = "insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) "
+                                 "select :s, :w, :m, :y, %2";
+
 // Advisory lock keys: the worker, then a code that is positive for a day and negative for a
 // month, so day and month locks never collide.
 qint64 dayCode(const WorkerDay &day)
@@ -77,20 +85,11 @@ void updateDayHours(DataModule &data, const WorkerDay &day, MissingHoursRow miss
                              {QStringLiteral("y"), day.date.year()},
                              {QStringLiteral("d"), day.date}};
     const QString column = dayColumn(day.date.day());
-    const QString total = QStringLiteral("(select coalesce(sum(time), 0) from accounts_dep.smena "
-                                         "where w_id=:w and smena=:s and data=:d)");
+    const QString total = QString::fromUtf8(DayTotalSql);
     // The month lock keeps two first saves of different days from both adding the month's row.
     lockWorker(data, day.worker, monthCode(day));
-    Command &write = data.H_Tabel_ins();
-    write.setSql(QStringLiteral("update accounts_dep.h_tabel set %1=%2 where w_id=:w and smena=:s and month=:m "
-                                "and year=:y")
-                     .arg(column, total));
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        write.setParam(it.key(), it.value());
-    if (write.execute() > 0 || missing == MissingHoursRow::Leave)
+    if (data.execute(QString::fromUtf8(UpdateDaySql).arg(column, total), params) > 0 ||
+        missing == MissingHoursRow::Leave)
         return;
-    write.setSql(QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) "
-                                "select :s, :w, :m, :y, %2")
-                     .arg(column, total));
-    write.execute();
+    data.execute(QString::fromUtf8(InsertRowSql).arg(column, total), params);
 }

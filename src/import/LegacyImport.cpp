@@ -2,7 +2,7 @@
 
 #include "data/BlockInserter.h"
 #include "data/Connection.h"
-#include "data/OdbcStatement.h"
+#include "data/DataModule.h"
 #include "data/RowBlockReader.h"
 #include "data/Transaction.h"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr int ValuesPerStatement = 4000;
 
 // Table and column names come from the fixed list below; every value is bound.
-const char *const SameTableSql = "select to_regclass(?) = to_regclass(?)";
+const char *const SameTableSql = "select to_regclass(:source) = to_regclass(:target)";
 const char *const CountSql = "select count(*) from %1";
 const char *const ReplacedCountSql = "select count(*) from %1 where id>0";
 // Rows with an id of 0 or less are the program's own and stay.
@@ -123,21 +123,11 @@ const QVector<LegacyStep> &steps()
     return all;
 }
 
-// The first column of the first row of a statement.
-QVariant scalar(Connection &connection, const QString &sql, const QVector<QVariant> &values = {})
+// The rows of a legacy table, read as its rows are: the legacy drivers are asked for nothing else.
+qint64 legacyCount(Connection &legacy, const QString &sql)
 {
-    OdbcStatement &statement = connection.prepared(sql);
-    statement.execute(values);
-    const auto rows = statement.fetchAll();
-    statement.closeResult();
-    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
-}
-
-void execute(Connection &connection, const QString &sql)
-{
-    OdbcStatement &statement = connection.prepared(sql);
-    statement.execute({});
-    statement.closeResult();
+    RowBlockReader count(legacy, sql, {ValueKind::Integer}, 1);
+    return count.fetch() > 0 ? count.value(0, 0).toLongLong() : 0;
 }
 
 // Runs a read of a step's source; its failure names the source table.
@@ -188,7 +178,7 @@ std::unique_ptr<Connection> LegacyImport::connectLegacy(const QString &connectio
     }
 }
 
-LegacyImport::LegacyImport(Connection &legacy, Connection &target)
+LegacyImport::LegacyImport(Connection &legacy, DataModule &target)
     : m_legacy(legacy)
     , m_target(target)
 {}
@@ -199,8 +189,9 @@ void LegacyImport::refuseSelfCopy()
         if (!step.throughTarget)
             continue;
         // The clearing statement would empty the source before it is read.
-        const QVariant same = scalar(m_target, QString::fromLatin1(SameTableSql),
-                                     {QString::fromLatin1(step.source), QString::fromLatin1(step.target)});
+        const QVariant same = m_target.scalar(QString::fromLatin1(SameTableSql),
+                                              {{QStringLiteral("source"), QString::fromLatin1(step.source)},
+                                               {QStringLiteral("target"), QString::fromLatin1(step.target)}});
         if (same.isNull())
             throw DatabaseError(QStringLiteral("Таблица-источник %1 не найдена").arg(QLatin1String(step.source)));
         if (same.toBool())
@@ -212,9 +203,9 @@ void LegacyImport::refuseSelfCopy()
 
 qint64 LegacyImport::sourceCount(const LegacyStep &step)
 {
-    Connection &source = step.throughTarget ? m_target : m_legacy;
+    const QString sql = QString::fromLatin1(CountSql).arg(QLatin1String(step.source));
     return reading(step, [&] {
-        return scalar(source, QString::fromLatin1(CountSql).arg(QLatin1String(step.source))).toLongLong();
+        return step.throughTarget ? m_target.scalar(sql).toLongLong() : legacyCount(m_legacy, sql);
     });
 }
 
@@ -224,8 +215,8 @@ QVector<ImportTableCount> LegacyImport::counts()
     QVector<ImportTableCount> result;
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
-        result.push_back({target, scalar(m_target, QString::fromLatin1(ReplacedCountSql).arg(target)).toLongLong(),
-                          sourceCount(step)});
+        result.push_back(
+            {target, m_target.scalar(QString::fromLatin1(ReplacedCountSql).arg(target)).toLongLong(), sourceCount(step)});
     }
     return result;
 }
@@ -234,26 +225,21 @@ QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progre
 {
     refuseSelfCopy();
     QVector<ImportTableCount> result;
-    Transaction transaction(m_target);
+    Transaction transaction(m_target.connection());
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
         const qint64 total = sourceCount(step);
         if (!progress({target, 0, total}))
             throw ImportCancelled();
-        ImportTableCount count{target, 0, 0};
-        OdbcStatement &clear = m_target.prepared(QString::fromLatin1(ClearSql).arg(target));
-        clear.execute({});
-        count.replaced = clear.rowsAffected();
-        clear.closeResult();
-        count.imported = copy(step, total, progress);
-        result.push_back(count);
+        const qint64 replaced = m_target.execute(QString::fromLatin1(ClearSql).arg(target));
+        result.push_back({target, replaced, copy(step, total, progress)});
     }
     // Keys written explicitly leave the generators behind; the next row the program saves must
     // not take an imported key. Restarting a generator is undone with the transaction.
     QStringList tables;
     for (const LegacyStep &step : steps())
         tables << QLatin1Char('\'') + QLatin1String(step.target) + QLatin1Char('\'');
-    execute(m_target, QString::fromLatin1(RestartGeneratorsSql).arg(tables.join(u',')));
+    m_target.execute(QString::fromLatin1(RestartGeneratorsSql).arg(tables.join(u',')));
     transaction.commit();
     return result;
 }
@@ -268,9 +254,9 @@ QString LegacyImport::rowAtFault(const LegacyStep &step, BlockInserter &inserter
     // clashed with itself or with an earlier one), the block is named instead.
     int row = -1;
     try {
-        m_target.rollback();
-        Transaction probe(m_target);
-        execute(m_target, QString::fromLatin1(ClearSql).arg(QLatin1String(step.target)));
+        m_target.connection().rollback();
+        Transaction probe(m_target.connection());
+        m_target.execute(QString::fromLatin1(ClearSql).arg(QLatin1String(step.target)));
         for (row = 0; row < count; ++row)
             inserter.insert(rows, row, 1);
     } catch (const DatabaseError &error) {
@@ -298,11 +284,11 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
     const auto rows = reading(step, [&]() -> std::unique_ptr<RowBlockReader> {
         if (!step.throughTarget)
             return std::make_unique<RowBlockReader>(m_legacy, select, kinds, blockRows);
-        execute(m_target, QString::fromLatin1(DeclareSql).arg(select));
-        return std::make_unique<RowBlockReader>(m_target, QString::fromLatin1(FetchSql).arg(blockRows), kinds,
-                                                blockRows, true);
+        m_target.execute(QString::fromLatin1(DeclareSql).arg(select));
+        return std::make_unique<RowBlockReader>(m_target.connection(), QString::fromLatin1(FetchSql).arg(blockRows),
+                                                kinds, blockRows, true);
     });
-    BlockInserter inserter(m_target, target, columns, placeholders);
+    BlockInserter inserter(m_target.connection(), target, columns, placeholders);
     const auto fetch = [&] { return reading(step, [&] { return rows->fetch(); }); };
     qint64 done = 0;
     for (int count = fetch(); count > 0; count = fetch()) {
@@ -317,7 +303,7 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
             throw ImportCancelled();
     }
     if (step.throughTarget)
-        execute(m_target, QString::fromLatin1(CloseSql));
+        m_target.execute(QString::fromLatin1(CloseSql));
     // Rows a driver failed to hand over must not pass for a complete copy.
     if (done != total)
         throw DatabaseError(QStringLiteral("%1: из %2 записей источника %3 прочитано %4")

@@ -10,6 +10,7 @@
 
 class BlockInserter;
 class Connection;
+class DataModule;
 class RowBlockReader;
 struct LegacyStep;
 
@@ -57,7 +58,8 @@ public:
     static std::unique_ptr<Connection> connectLegacy(const QString &connectionName, const QString &dsn,
                                                      const QString &password);
 
-    LegacyImport(Connection &legacy, Connection &target);
+    // Writes through `target`'s connection, in one transaction of its own.
+    LegacyImport(Connection &legacy, DataModule &target);
 
     // The numbers a user confirms before the import. Throws DatabaseError, and refuses a
     // production-record source that is the target table itself.
@@ -74,5 +76,5 @@ private:
     qint64 copy(const LegacyStep &step, qint64 total, const ImportProgressCallback &progress);
 
     Connection &m_legacy;
-    Connection &m_target;
+    DataModule &m_target;
 };
