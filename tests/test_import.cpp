@@ -42,7 +42,9 @@ private slots:
 
     void copiesEveryTableWithItsKeysAndValues();
     void secondRunGivesTheSameRows();
+    void generatorsContinueAfterTheImportedKeys_data();
     void generatorsContinueAfterTheImportedKeys();
+    void tableWithoutGeneratorIsNamedBeforeAnythingIsWritten();
     void refusedValueLeavesEveryTableAsItWas_data();
     void refusedValueLeavesEveryTableAsItWas();
     void cancelLeavesEveryTableAsItWas();
@@ -208,8 +210,23 @@ void ImportTest::secondRunGivesTheSameRows()
     QCOMPARE(rows(), once);
 }
 
+void ImportTest::generatorsContinueAfterTheImportedKeys_data()
+{
+    QTest::addColumn<QStringList>("generator");  // statements that give oper.id its generator
+    QTest::newRow("identity") << QStringList();
+    // As on a plant database: the default takes a sequence that no column owns.
+    QTest::newRow("sequence of its own")
+        << QStringList{"alter table accounts_dep.oper alter column id drop identity",
+                       "create sequence accounts_dep.plant_operation_ids",
+                       "alter table accounts_dep.oper alter column id set default "
+                       "nextval('accounts_dep.plant_operation_ids')"};
+}
+
 void ImportTest::generatorsContinueAfterTheImportedKeys()
 {
+    QFETCH(QStringList, generator);
+    for (const QString &statement : generator)
+        m_session->db.exec(statement);
     fillLegacy(3);
     runImport();
     // The next key continues after the highest imported one; a table left with only the
@@ -220,6 +237,22 @@ void ImportTest::generatorsContinueAfterTheImportedKeys()
             value(QStringLiteral("insert into accounts_dep.%1 default values returning id").arg(Tables.at(i))).toInt();
         QCOMPARE(id, highest.at(i) + 1);
     }
+}
+
+void ImportTest::tableWithoutGeneratorIsNamedBeforeAnythingIsWritten()
+{
+    fillLegacy(2);
+    m_session->db.exec(QStringLiteral("alter table accounts_dep.workers alter column id drop identity"));
+    const QStringList before = snapshot();
+    bool started = false;
+    try {
+        runImport([&](const ImportProgress &) { return started = true; });
+        QFAIL("the import went through");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.text().contains(QLatin1String("accounts_dep.workers")), qPrintable(error.text()));
+    }
+    QVERIFY(!started);
+    QCOMPARE(snapshot(), before);
 }
 
 void ImportTest::refusedValueLeavesEveryTableAsItWas_data()

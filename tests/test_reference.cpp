@@ -19,6 +19,7 @@ private slots:
     void productMarkasUniqueIgnoringCase();
     void operationTypeNamesUniqueIgnoringCase();
     void operationUniqueByProductTypeAndKind();
+    void newOperationIsListedAtItsStartingPrice_data();
     void newOperationIsListedAtItsStartingPrice();
     void normRowsKeepTheLastOneAndSetTheLowestPrice();
     void usedItemsAreNotDeleted_data();
@@ -137,14 +138,30 @@ void ReferenceTest::operationUniqueByProductTypeAndKind()
         12.0);
 }
 
+void ReferenceTest::newOperationIsListedAtItsStartingPrice_data()
+{
+    QTest::addColumn<QStringList>("generator");  // statements that give oper.id its generator
+    QTest::newRow("identity") << QStringList();
+    // As on a plant database: the default takes a sequence that no column owns.
+    QTest::newRow("sequence of its own")
+        << QStringList{"alter table accounts_dep.oper alter column id drop identity",
+                       "create sequence accounts_dep.plant_operation_ids start with 500",
+                       "alter table accounts_dep.oper alter column id set default "
+                       "nextval('accounts_dep.plant_operation_ids')"};
+}
+
 void ReferenceTest::newOperationIsListedAtItsStartingPrice()
 {
+    QFETCH(QStringList, generator);
+    for (const QString &statement : generator)
+        m_session->db.exec(statement);
     DataModule &data = m_session->data;
     const int product = m_session->plant.product(QStringLiteral("ПЛ-2"));
     const int type = m_session->plant.operationType(QStringLiteral("Резка"));
     QVERIFY(operationsList().isEmpty());
     const std::optional<int> added = addOperation(data, {type, 1, product}, 1.2345678);
     QVERIFY(added);
+    QCOMPARE(*added, m_session->db.scalar(QStringLiteral("select max(id) from accounts_dep.oper")).toInt());
     QCOMPARE(operationsList(), QStringList{"ПЛ-2/Резка/Заготовки/1/1.2346"});
     QCOMPARE(m_session->db
                  .scalar(QStringLiteral("select o_id || '/' || norma || '/' || prize || '/' || price "

@@ -26,12 +26,26 @@ const char *const SelectSql = "select %1 from %2%3";
 const char *const DeclareSql = "declare legacy_records no scroll cursor for %1";
 const char *const FetchSql = "fetch forward %1 from legacy_records";
 const char *const CloseSql = "close legacy_records";
-// Restarts each table's key generator after its highest key, or at 1 when it has none.
-const char *const RestartGeneratorsSql =
-    "do $$ declare t text; n bigint; begin foreach t in array array[%1] loop "
-    "execute format('select coalesce(max(id), 0) + 1 from %s where id > 0', t) into n; "
-    "execute format('alter sequence %s restart with %s', pg_get_serial_sequence(t, 'id'), n); "
-    "end loop; end $$";
+// The generator of a table's keys, as the server spells its name: the identity of the column id,
+// or the sequence its default takes values from, whoever owns it (a plant's database may have
+// made it apart from the table).
+const char *const KeyGeneratorSql =
+    "select generator::regclass::text from ("
+    "select d.objid as generator from pg_depend d "
+    "join pg_attribute a on a.attrelid = d.refobjid and a.attnum = d.refobjsubid "
+    "where d.classid = 'pg_class'::regclass and d.refclassid = 'pg_class'::regclass and d.deptype = 'i' "
+    "and a.attrelid = to_regclass(:table) and a.attname = 'id' and a.attidentity <> '' "
+    "union all "
+    "select d.refobjid from pg_attrdef ad "
+    "join pg_attribute a on a.attrelid = ad.adrelid and a.attnum = ad.adnum "
+    "join pg_depend d on d.classid = 'pg_attrdef'::regclass and d.objid = ad.oid "
+    "and d.refclassid = 'pg_class'::regclass "
+    "join pg_class s on s.oid = d.refobjid and s.relkind = 'S' "
+    "where ad.adrelid = to_regclass(:table) and a.attname = 'id') found limit 1";
+// The key after the table's highest one, or 1 when it has none.
+const char *const NextKeySql = "select coalesce(max(id), 0) + 1 from %1 where id > 0";
+// %1 is the generator's name as the server spelt it, %2 a number the server computed.
+const char *const RestartSql = "alter sequence %1 restart with %2";
 
 struct Field
 {
@@ -209,9 +223,27 @@ qint64 LegacyImport::sourceCount(const LegacyStep &step)
     });
 }
 
+QStringList LegacyImport::keyGenerators()
+{
+    QStringList generators;
+    for (const LegacyStep &step : steps()) {
+        const QString target = QString::fromLatin1(step.target);
+        const QString generator =
+            m_target.scalar(QString::fromLatin1(KeyGeneratorSql), {{QStringLiteral("table"), target}}).toString();
+        if (generator.isEmpty())
+            throw DatabaseError(QStringLiteral("Таблица %1: у столбца id нет генератора ключей (identity или значения "
+                                               "по умолчанию из последовательности), импорт не начат. Данные не "
+                                               "изменены; обратитесь к администратору базы данных.")
+                                    .arg(target));
+        generators << generator;
+    }
+    return generators;
+}
+
 QVector<ImportTableCount> LegacyImport::counts()
 {
     refuseSelfCopy();
+    keyGenerators();
     QVector<ImportTableCount> result;
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
@@ -224,6 +256,7 @@ QVector<ImportTableCount> LegacyImport::counts()
 QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progress)
 {
     refuseSelfCopy();
+    const QStringList generators = keyGenerators();
     QVector<ImportTableCount> result;
     Transaction transaction(m_target.connection());
     for (const LegacyStep &step : steps()) {
@@ -236,10 +269,11 @@ QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progre
     }
     // Keys written explicitly leave the generators behind; the next row the program saves must
     // not take an imported key. Restarting a generator is undone with the transaction.
-    QStringList tables;
-    for (const LegacyStep &step : steps())
-        tables << QLatin1Char('\'') + QLatin1String(step.target) + QLatin1Char('\'');
-    m_target.execute(QString::fromLatin1(RestartGeneratorsSql).arg(tables.join(u',')));
+    for (int i = 0; i < steps().size(); ++i) {
+        const qint64 next =
+            m_target.scalar(QString::fromLatin1(NextKeySql).arg(QLatin1String(steps().at(i).target))).toLongLong();
+        m_target.execute(QString::fromLatin1(RestartSql).arg(generators.at(i)).arg(next));
+    }
     transaction.commit();
     return result;
 }

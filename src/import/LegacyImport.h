@@ -3,6 +3,7 @@
 #include "data/DatabaseError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -62,7 +63,7 @@ public:
     LegacyImport(Connection &legacy, DataModule &target);
 
     // The numbers a user confirms before the import. Throws DatabaseError, and refuses a
-    // production-record source that is the target table itself.
+    // production-record source that is the target table itself or a table without a key generator.
     QVector<ImportTableCount> counts();
     // Runs the import; returns the rows imported per table. Throws DatabaseError naming the table
     // and the source row's key, or ImportCancelled.
@@ -70,6 +71,9 @@ public:
 
 private:
     void refuseSelfCopy();
+    // Each table's key generator, in the order of the steps; a table without one is refused by
+    // name before anything is written.
+    QStringList keyGenerators();
     qint64 sourceCount(const LegacyStep &step);
     QString rowAtFault(const LegacyStep &step, BlockInserter &inserter, const RowBlockReader &rows, int count,
                        qint64 done, const DatabaseError &blockError);

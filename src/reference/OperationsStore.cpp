@@ -10,12 +10,11 @@ const char *const BasePriceSql = "select round(min(price)::numeric, 4) as cena f
 const char *const MarkaSql = "select marka from accounts_dep.izdel where id=:id";
 const char *const DuplicateSql = "select count(*) as cnt from accounts_dep.OPER where vid=:oper_vid and "
                                  "naimen=:naimen and i_id=:i_id and id<>:id";
+// The new id comes back with the insert, whatever generator the column's default uses.
 const char *const InsertSql = "insert into accounts_dep.oper(vid, naimen, i_id, cena_new) "
-                              "values (:oper_vid, :naimen, :i_id, :cena_new)";
+                              "values (:oper_vid, :naimen, :i_id, :cena_new) returning id";
 const char *const UpdateSql = "update accounts_dep.oper set vid=:oper_vid, naimen=:naimen, i_id=:i_id where id=:id";
 const char *const DeleteSql = "delete from accounts_dep.oper where id=:id";
-// The id the insert just generated on this connection.
-const char *const NewOperationSql = "select currval(pg_get_serial_sequence('accounts_dep.oper', 'id'))";
 const char *const NormInsSql = "insert into accounts_dep.norm(o_id, price, norma, prize)\n"
                                "values (:o_id, :price, 0, 0)";
 const char *const RecordsSql = "select count(*) as cnt from accounts_dep.smena where o_id=:id";
@@ -55,8 +54,7 @@ std::optional<int> addOperation(DataModule &data, const OperationKey &key, doubl
         return std::nullopt;
     QVariantMap values = keyValues(key, 0);
     values.insert(QStringLiteral("cena_new"), startingPrice);
-    data.execute(QString::fromUtf8(InsertSql), values);
-    const int operation = data.scalar(QString::fromUtf8(NewOperationSql)).toInt();
+    const int operation = data.scalar(QString::fromUtf8(InsertSql), values).toInt();
     data.execute(QString::fromUtf8(NormInsSql),
                  {{QStringLiteral("o_id"), operation}, {QStringLiteral("price"), startingPrice}});
     transaction.commit();
