@@ -7,6 +7,8 @@
 #include "data/StatementTimeLimit.h"
 #include "data/Transaction.h"
 #include "entries/EntryStore.h"
+#include "reference/NormsStore.h"
+#include "reference/OperationsStore.h"
 #include "reference/ProductsStore.h"
 #include "reference/SaveLock.h"
 #include "support/DatabaseSession.h"
@@ -27,6 +29,7 @@ private slots:
     void saveBrokenBetweenAnyTwoStatementsLosesAndDoublesNothing();
     void writesWaitForAnotherStationOnlySoLong_data();
     void writesWaitForAnotherStationOnlySoLong();
+    void deletesWaitForWritesOfTheSameItem();
     void serverThatDoesNotAnswerFailsTheConnectionSoon();
     void reportStatementsAreCutOffPastTheirLimit();
 
@@ -189,6 +192,52 @@ void ConnectionLossTest::writesWaitForAnotherStationOnlySoLong()
         QCOMPARE(written(), QStringLiteral("0 / 0"));
     }
     write();
+}
+
+void ConnectionLossTest::deletesWaitForWritesOfTheSameItem()
+{
+    DataModule &data = m_session->data;
+    data.setWriteLockTimeoutMs(300);
+    const int product = m_session->plant.product(QStringLiteral("ПЛ-2"));
+    const int type = m_session->plant.operationType(QStringLiteral("Резка"));
+    const int operation = m_session->plant.operation(product, type, 0, {1.0, 2.0});
+    const QVector<NormRow> norms = normRows(data, operation);
+    const std::unique_ptr<DataModule> other = station(QStringLiteral("other"));
+    {
+        // Another station adds an operation on the product and deletes one of the norm rows.
+        Transaction writing(other->connection());
+        other->execute(QStringLiteral("select id from accounts_dep.izdel where id = :p for key share"), {{"p", product}});
+        other->execute(QStringLiteral("insert into accounts_dep.oper (vid, naimen, i_id) values (1, 1, :p)"),
+                       {{"p", product}});
+        other->execute(QStringLiteral("select id from accounts_dep.norm where o_id = :o for update"), {{"o", operation}});
+        other->execute(QStringLiteral("delete from accounts_dep.norm where id = :id"), {{"id", *norms.at(0).id}});
+        for (const auto &remove : std::initializer_list<std::function<void()>>{
+                 [&] { deleteProduct(data, product); }, [&] { deleteNormRow(data, operation, *norms.at(1).id); }}) {
+            try {
+                remove();
+                QFAIL("the delete did not wait for the other station");
+            } catch (const LockTimeout &error) {
+                QCOMPARE(error.lock(), HeldLock::Item);
+            }
+        }
+        writing.commit();
+    }
+    // Afterwards each sees what the other station left: a product in use, a last norm row.
+    QCOMPARE(deleteProduct(data, product).operations, 2);
+    QVERIFY(!deleteNormRow(data, operation, *norms.at(1).id));
+    // A write that comes after a delete finds the item gone and writes nothing.
+    const int unused = m_session->plant.product(QStringLiteral("ВТ-3"));
+    QVERIFY(!deleteProduct(data, unused).any());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, addOperation(data, {type, 0, unused}, 1.0));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, saveEntry(data, {.worker = 101,
+                                                             .product = unused,
+                                                             .operation = operation,
+                                                             .quantity = QStringLiteral("1"),
+                                                             .date = QDate(2024, 3, 5)}));
+    QCOMPARE(m_admin->scalar(QStringLiteral("select count(*) from accounts_dep.oper where i_id = :p"), {{"p", unused}})
+                 .toInt(),
+             0);
+    QCOMPARE(everything(), QStringLiteral(" / 0"));
 }
 
 void ConnectionLossTest::serverThatDoesNotAnswerFailsTheConnectionSoon()

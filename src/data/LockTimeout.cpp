@@ -22,8 +22,23 @@ QString busyText(HeldLock lock)
     case HeldLock::Name:
         return QStringLiteral("Другое рабочее место сейчас записывает такое же название. Ничего не записано, "
                               "введённые данные остались в окне: попробуйте ещё раз через минуту.");
+    case HeldLock::Item:
+        return QStringLiteral("Другое рабочее место сейчас изменяет, удаляет или использует эту же запись "
+                              "справочника. Ничего не изменено: попробуйте ещё раз через минуту.");
     }
     return {};
+}
+
+template <typename Statement>
+auto waiting(HeldLock lock, Statement statement)
+{
+    try {
+        return statement();
+    } catch (const DatabaseError &error) {
+        if (error.isLockTimeout())
+            throw LockTimeout(lock);
+        throw;
+    }
 }
 
 }  // namespace
@@ -35,11 +50,12 @@ LockTimeout::LockTimeout(HeldLock lock)
 
 void waitForLock(DataModule &data, HeldLock lock, const QString &sql, const QVariantMap &params)
 {
-    try {
-        data.execute(sql, params);
-    } catch (const DatabaseError &error) {
-        if (error.isLockTimeout())
-            throw LockTimeout(lock);
-        throw;
-    }
+    waiting(lock, [&] { return data.execute(sql, params); });
+}
+
+void holdReferences(DataModule &data, const QString &countSql, const QVariantMap &params, int expected,
+                    const QString &goneText)
+{
+    if (waiting(HeldLock::Item, [&] { return data.count(countSql, params); }) < expected)
+        throw DatabaseError(goneText);
 }

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
+#include "data/LockTimeout.h"
 #include "data/Transaction.h"
 #include "entries/EntryRules.h"
 
@@ -23,6 +24,10 @@ const char *const UpdateSql =
     "update accounts_dep.SMENA set w_id=:w, i_id=:i, o_id=:o, cena=:cena, kol_vo=:q::numeric, brak=:b, "
     "data=:data, smena=:s, color=:color, time=:time, vvod=now(), prize=0, id_doc=0, id_doc_item=0, "
     "f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=:id";
+// The product and the operation stay until the save ends; a delete of either waits and sees it.
+const char *const ReferencesSql =
+    "select count(*) as cnt from (select id from accounts_dep.izdel where id=:i for key share) product, "
+    "(select id from accounts_dep.oper where id=:o for key share) operation";
 const char *const StoredSql = "select w_id, smena, data, vvod from accounts_dep.smena where id=:id";
 const char *const DeleteSql = "delete from accounts_dep.smena where id=:id";
 const char *const ConfirmSql = "update accounts_dep.smena set ok=:ok where id=:id";
@@ -96,6 +101,7 @@ SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::opti
                           {QStringLiteral("i"), entry.product},   {QStringLiteral("data"), entry.date},
                           {QStringLiteral("s"), entry.shift},     {QStringLiteral("id"), changed ? changed->id : 0},
                           {QStringLiteral("color"), entry.colour}};
+    holdReferences(data, QString::fromUtf8(ReferencesSql), key, 1, QString::fromUtf8(GoneReferenceMessage));
     if (data.count(QString::fromUtf8(DuplicateSql), key) > 0)
         return SaveOutcome::Duplicate;
     QVariantMap values = key;

@@ -1,6 +1,7 @@
 #include "reference/OperationsStore.h"
 
 #include "data/DataModule.h"
+#include "data/LockTimeout.h"
 #include "data/Transaction.h"
 #include "reference/SaveLock.h"
 
@@ -17,6 +18,12 @@ const char *const UpdateSql = "update accounts_dep.oper set vid=:oper_vid, naime
 const char *const DeleteSql = "delete from accounts_dep.oper where id=:id";
 const char *const NormInsSql = "insert into accounts_dep.norm(o_id, price, norma, prize)\n"
                                "values (:o_id, :price, 0, 0)";
+// The product and the type stay until the save ends; a delete of either waits and sees it.
+const char *const ReferencesSql =
+    "select count(*) as cnt from (select id from accounts_dep.izdel where id=:i_id for key share) product, "
+    "(select id from accounts_dep.vid_oper where id=:oper_vid for key share) type";
+const char *const GoneMessage = "Изделие или вид операции удалены на другом рабочем месте. Операция не записана: "
+                                "обновите списки и выберите их заново.";
 const char *const RecordsSql = "select count(*) as cnt from accounts_dep.smena where o_id=:id";
 
 // The key's values, and the operation's id (0 for a new one); a statement binds those it names.
@@ -28,11 +35,13 @@ QVariantMap keyValues(const OperationKey &key, int operation)
             {QStringLiteral("id"), operation}};
 }
 
-// The key stays locked until the transaction ends.
+// The key, its product and its type stay locked until the transaction ends.
 bool isDuplicate(DataModule &data, const OperationKey &key, int operation)
 {
     lockUniqueKey(data, QStringLiteral("oper:%1/%2/%3").arg(key.type).arg(key.kind).arg(key.product));
-    return data.count(QString::fromUtf8(DuplicateSql), keyValues(key, operation)) > 0;
+    const QVariantMap values = keyValues(key, operation);
+    holdReferences(data, QString::fromUtf8(ReferencesSql), values, 1, QString::fromUtf8(GoneMessage));
+    return data.count(QString::fromUtf8(DuplicateSql), values) > 0;
 }
 
 }  // namespace
