@@ -168,7 +168,8 @@ void ConnectionLossTest::writesWaitForAnotherStationOnlySoLong()
             QCOMPARE(saveEntry(data, entry(8, 1)), SaveOutcome::Saved);
     };
     const auto written = [&] {
-        return m_admin->scalar(QStringLiteral("select count(*) from accounts_dep.izdel where marka = :m"), {{"m", marka}})
+        return m_admin
+                   ->scalar(QStringLiteral("select count(*) from accounts_dep.izdel where marka = :m"), {{"m", marka}})
                    .toString() +
                everything();
     };
@@ -206,10 +207,12 @@ void ConnectionLossTest::deletesWaitForWritesOfTheSameItem()
     {
         // Another station adds an operation on the product and deletes one of the norm rows.
         Transaction writing(other->connection());
-        other->execute(QStringLiteral("select id from accounts_dep.izdel where id = :p for key share"), {{"p", product}});
+        other->execute(QStringLiteral("select id from accounts_dep.izdel where id = :p for key share"),
+                       {{"p", product}});
         other->execute(QStringLiteral("insert into accounts_dep.oper (vid, naimen, i_id) values (1, 1, :p)"),
                        {{"p", product}});
-        other->execute(QStringLiteral("select id from accounts_dep.norm where o_id = :o for update"), {{"o", operation}});
+        other->execute(QStringLiteral("select id from accounts_dep.norm where o_id = :o for update"),
+                       {{"o", operation}});
         other->execute(QStringLiteral("delete from accounts_dep.norm where id = :id"), {{"id", *norms.at(0).id}});
         for (const auto &remove : std::initializer_list<std::function<void()>>{
                  [&] { deleteProduct(data, product); }, [&] { deleteNormRow(data, operation, *norms.at(1).id); }}) {

@@ -212,21 +212,16 @@ void ImportTest::secondRunGivesTheSameRows()
 
 void ImportTest::generatorsContinueAfterTheImportedKeys_data()
 {
-    QTest::addColumn<QStringList>("generator");  // statements that give oper.id its generator
-    QTest::newRow("identity") << QStringList();
-    // As on a plant database: the default takes a sequence that no column owns.
-    QTest::newRow("sequence of its own")
-        << QStringList{"alter table accounts_dep.oper alter column id drop identity",
-                       "create sequence accounts_dep.plant_operation_ids",
-                       "alter table accounts_dep.oper alter column id set default "
-                       "nextval('accounts_dep.plant_operation_ids')"};
+    QTest::addColumn<bool>("plantSequence");
+    QTest::newRow("identity") << false;
+    QTest::newRow("a sequence no column owns") << true;
 }
 
 void ImportTest::generatorsContinueAfterTheImportedKeys()
 {
-    QFETCH(QStringList, generator);
-    for (const QString &statement : generator)
-        m_session->db.exec(statement);
+    QFETCH(bool, plantSequence);
+    if (plantSequence)
+        m_session->plant.operationKeysFromAPlantSequence(1);
     fillLegacy(3);
     runImport();
     // The next key continues after the highest imported one; a table left with only the

@@ -140,21 +140,16 @@ void ReferenceTest::operationUniqueByProductTypeAndKind()
 
 void ReferenceTest::newOperationIsListedAtItsStartingPrice_data()
 {
-    QTest::addColumn<QStringList>("generator");  // statements that give oper.id its generator
-    QTest::newRow("identity") << QStringList();
-    // As on a plant database: the default takes a sequence that no column owns.
-    QTest::newRow("sequence of its own")
-        << QStringList{"alter table accounts_dep.oper alter column id drop identity",
-                       "create sequence accounts_dep.plant_operation_ids start with 500",
-                       "alter table accounts_dep.oper alter column id set default "
-                       "nextval('accounts_dep.plant_operation_ids')"};
+    QTest::addColumn<bool>("plantSequence");
+    QTest::newRow("identity") << false;
+    QTest::newRow("a sequence no column owns") << true;
 }
 
 void ReferenceTest::newOperationIsListedAtItsStartingPrice()
 {
-    QFETCH(QStringList, generator);
-    for (const QString &statement : generator)
-        m_session->db.exec(statement);
+    QFETCH(bool, plantSequence);
+    if (plantSequence)
+        m_session->plant.operationKeysFromAPlantSequence(500);
     DataModule &data = m_session->data;
     const int product = m_session->plant.product(QStringLiteral("ПЛ-2"));
     const int type = m_session->plant.operationType(QStringLiteral("Резка"));

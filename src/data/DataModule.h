@@ -96,7 +96,7 @@ private:
     Dataset *m_vidOper;
     std::array<Dataset *, ShiftCount> m_smena;
     std::array<Dataset *, HoursListCount> m_hTabel;
-    Dataset *m_control;  // runs count()'s and scalar()'s queries
+    Dataset *m_control;                    // runs count()'s and scalar()'s queries
     std::unique_ptr<Command> m_statement;  // runs execute()'s statements
 };
 

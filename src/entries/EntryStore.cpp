@@ -132,7 +132,6 @@ DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record)
     return DeleteOutcome::Deleted;
 }
 
-
 QVariant storedVersion(DataModule &data, int id)
 {
     const std::optional<StoredRecord> stored = storedRecord(data, id);

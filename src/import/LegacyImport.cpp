@@ -218,9 +218,8 @@ void LegacyImport::refuseSelfCopy()
 qint64 LegacyImport::sourceCount(const LegacyStep &step)
 {
     const QString sql = QString::fromLatin1(CountSql).arg(QLatin1String(step.source));
-    return reading(step, [&] {
-        return step.throughTarget ? m_target.scalar(sql).toLongLong() : legacyCount(m_legacy, sql);
-    });
+    return reading(step,
+                   [&] { return step.throughTarget ? m_target.scalar(sql).toLongLong() : legacyCount(m_legacy, sql); });
 }
 
 QStringList LegacyImport::keyGenerators()
@@ -247,8 +246,8 @@ QVector<ImportTableCount> LegacyImport::counts()
     QVector<ImportTableCount> result;
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
-        result.push_back(
-            {target, m_target.scalar(QString::fromLatin1(ReplacedCountSql).arg(target)).toLongLong(), sourceCount(step)});
+        result.push_back({target, m_target.scalar(QString::fromLatin1(ReplacedCountSql).arg(target)).toLongLong(),
+                          sourceCount(step)});
     }
     return result;
 }
