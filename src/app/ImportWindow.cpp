@@ -2,8 +2,8 @@
 
 #include "data/Connection.h"
 #include "data/DataModule.h"
-#include "data/Messages.h"
 #include "import/LegacyImport.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QLocale>

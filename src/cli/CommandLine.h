@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Messages.h"
 #include "reports/ReportQueries.h"
+#include "ui/Messages.h"
 
 #include <QCommandLineParser>
 #include <QDate>

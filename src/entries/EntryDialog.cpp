@@ -3,7 +3,6 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Domain.h"
-#include "data/Messages.h"
 #include "entries/EntryRules.h"
 #include "entries/EntryStore.h"
 #include "reference/OperationsStore.h"
@@ -12,6 +11,7 @@
 #include "ui/DatePicker.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QDateEdit>

@@ -3,7 +3,6 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "data/Messages.h"
 #include "data/ReportQuery.h"
 #include "entries/HoursUpkeep.h"
 #include "hours/HoursStore.h"
@@ -15,6 +14,7 @@
 #include "ui/DatasetGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QComboBox>

@@ -2,13 +2,13 @@
 
 #include "data/DataModule.h"
 #include "data/Domain.h"
-#include "data/Messages.h"
 #include "reference/OperationTypesWindow.h"
 #include "reference/OperationsStore.h"
 #include "reference/ProductsWindow.h"
 #include "ui/DecimalKeys.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QComboBox>

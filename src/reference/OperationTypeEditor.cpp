@@ -1,10 +1,10 @@
 #include "reference/OperationTypeEditor.h"
 
 #include "data/DataModule.h"
-#include "data/Messages.h"
 #include "reference/OperationTypesStore.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QGridLayout>

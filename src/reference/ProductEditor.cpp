@@ -1,11 +1,11 @@
 #include "reference/ProductEditor.h"
 
 #include "data/DataModule.h"
-#include "data/Messages.h"
 #include "reference/ProductsStore.h"
 #include "ui/DecimalKeys.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QGridLayout>
