@@ -1,9 +1,9 @@
-#include "reports/PriceList.h"
+#include "reference/PriceList.h"
 
 #include "data/Dataset.h"
 #include "data/DecimalNumbers.h"
 #include "data/Domain.h"
-#include "reports/Spreadsheet.h"
+#include "spreadsheet/Spreadsheet.h"
 
 namespace {
 
@@ -39,16 +39,13 @@ QList<QStringList> priceListRows(Dataset &query)
     return rows;
 }
 
-bool exportPriceList(Dataset &query, Spreadsheet &sheet)
+void exportPriceList(Dataset &query, Spreadsheet &sheet)
 {
     const QList<QStringList> rows = priceListRows(query);
-    sheet.setTitle(QStringLiteral("Цены"));
-    if (sheet.OpenExcel(QString()) != 1)
-        return false;
+    sheet.startWorkbook(QStringLiteral("Цены"));
     for (int row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < rows.at(row).size(); ++column)
-            sheet.WriteCell(Sheet, column + 1, row + 1, rows.at(row).at(column));
+            sheet.writeCell(Sheet, column + 1, row + 1, rows.at(row).at(column));
     }
-    sheet.ShowExcel(true);
-    return true;
+    sheet.finish();
 }
