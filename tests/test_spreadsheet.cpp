@@ -219,10 +219,6 @@ void SpreadsheetTest::productSummaryTexts()
     QCOMPARE(operationWithColour(QStringLiteral("Покраска"), -3), QStringLiteral("Покраска"));
     QCOMPARE(operationWithColour(QStringLiteral("Покраска"), 1), QStringLiteral("Покраска (грунт)"));
     QCOMPARE(operationWithColour(QStringLiteral("Покраска"), 7), QStringLiteral("Покраска (цвет: 7)"));
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QCOMPARE(generalNumberText(12345.5), QStringLiteral("12345,5"));
-    QCOMPARE(generalNumberText(0.1 + 0.2), QStringLiteral("0,3"));
-    QCOMPARE(generalNumberText(3), QStringLiteral("3"));
     QCOMPARE(exportCaption(2, 5), QStringLiteral("Excel (2 из 5)"));
 }
 

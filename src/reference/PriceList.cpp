@@ -1,8 +1,8 @@
 #include "reference/PriceList.h"
 
 #include "data/Dataset.h"
-#include "data/DecimalNumbers.h"
 #include "data/Domain.h"
+#include "numbers/NumberFormat.h"
 #include "spreadsheet/Spreadsheet.h"
 
 namespace {
@@ -32,7 +32,7 @@ QList<QStringList> priceListRows(Dataset &query)
         const QVariant price = query.value(row, QStringLiteral("cena"));
         rows.push_back({query.value(row, QStringLiteral("MARKA")).toString(),
                         query.value(row, QStringLiteral("VID")).toString(),
-                        price.isNull() ? QString() : shortestNumberText(price.toDouble()),
+                        price.isNull() ? QString() : shortestNumber(price.toDouble()),
                         productKindText(query.value(row, QStringLiteral("NAIMEN")).toInt())});
     }
     query.close();

@@ -2,9 +2,8 @@
 
 #include "data/Dataset.h"
 #include "data/Domain.h"
+#include "numbers/NumberFormat.h"
 #include "spreadsheet/Spreadsheet.h"
-
-#include <QLocale>
 
 #include <cmath>
 
@@ -26,13 +25,6 @@ QString operationWithColour(const QString &type, int colour)
     if (colour > 1)
         return type + QStringLiteral(" (цвет: %1)").arg(colour);
     return type;
-}
-
-QString generalNumberText(double value)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 15);
 }
 
 void exportProductSummary(Dataset &query, Spreadsheet &sheet, const QDate &from, const QDate &to, ProductKind kind,
@@ -59,7 +51,7 @@ void exportProductSummary(Dataset &query, Spreadsheet &sheet, const QDate &from,
         sheet.writeCell(Sheet, 2, line, operationWithColour(row.at(vid).toString(), row.at(color).toInt()));
         sheet.writeCell(Sheet, 3, line, productKindText(row.at(naimen).toInt()));
         if (!row.at(mass).isNull())
-            sheet.writeCell(Sheet, 4, line, generalNumberText(row.at(mass).toDouble()));
+            sheet.writeCell(Sheet, 4, line, shortestNumber(row.at(mass).toDouble()));
         if (!row.at(kolvo).isNull())
             sheet.writeCell(Sheet, 5, line, QString::number(std::llround(row.at(kolvo).toDouble())));
         progress(i + 1, total);

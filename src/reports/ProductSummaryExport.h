@@ -16,5 +16,3 @@ void exportProductSummary(Dataset &query, Spreadsheet &sheet, const QDate &from,
 
 // Column 2 of the product summary: the operation type and the colour.
 QString operationWithColour(const QString &type, int colour);
-// Column 4 of the product summary: the shortest text of the number, up to 15 digits.
-QString generalNumberText(double value);
