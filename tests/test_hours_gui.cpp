@@ -5,6 +5,7 @@
 #include "reports/ReportLauncher.h"
 #include "spreadsheet/DesktopSpreadsheet.h"
 #include "support/DatabaseSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalDialogs.h"
 #include "ui/RadioGroup.h"
 
@@ -19,9 +20,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -269,14 +267,11 @@ void HoursGuiTest::exportThatCannotBeWrittenIsAFailure()
     sheet.showMonthOf(QDate(2024, 6, 1));
     sheet.show();
 
-    rlimit unlimited{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = unlimited;
-    small.rlim_cur = 2048;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QTest::mouseClick(child<QPushButton>(&sheet, "Button2"), Qt::LeftButton);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    {
+        const FileSizeLimit fullDisk(2048);
+        QVERIFY(fullDisk.isSet());
+        QTest::mouseClick(child<QPushButton>(&sheet, "Button2"), Qt::LeftButton);
+    }
 
     QCOMPARE(m_session->messages.shown.size(), 1);
     const RecordingMessages::Shown &shown = m_session->messages.shown.first();
