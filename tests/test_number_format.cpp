@@ -20,9 +20,10 @@ private slots:
     void initTestCase()
     {
         // Every case names its locale: the default one must not leak into a figure.
+        m_default = QLocale();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
-    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+    void cleanupTestCase() { QLocale::setDefault(m_default); }
 
     void shortestForm_data()
     {
@@ -109,6 +110,9 @@ private slots:
         QFETCH(QString, mask);
         QVERIFY(!NumberMask::parse(mask));
     }
+
+private:
+    QLocale m_default;
 };
 
 QTEST_GUILESS_MAIN(NumberFormatTest)
