@@ -54,7 +54,8 @@ int ReferenceTest::count(const QString &table)
 void ReferenceTest::verifyNothingHeld()
 {
     QVERIFY(!m_session->data.inTransaction());
-    QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory'")).toInt(),
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' "
+                                                      "and database = (select oid from pg_database where datname = current_database())")).toInt(),
              0);
 }
 
