@@ -1,6 +1,7 @@
 // The spreadsheet helper: what it keeps of each write, its messages, and the .xlsx it writes.
 #include "reports/Spreadsheet.h"
 #include "reports/SpreadsheetExports.h"
+#include "support/ScopedDefaultLocale.h"
 #include "support/TestServices.h"
 #include "support/XlsxReader.h"
 
@@ -204,7 +205,7 @@ void SpreadsheetTest::productSummaryTexts()
     QCOMPARE(operationWithColour(QStringLiteral("Покраска"), -3), QStringLiteral("Покраска"));
     QCOMPARE(operationWithColour(QStringLiteral("Покраска"), 1), QStringLiteral("Покраска (грунт)"));
     QCOMPARE(operationWithColour(QStringLiteral("Покраска"), 7), QStringLiteral("Покраска (цвет: 7)"));
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const ScopedDefaultLocale russian(QLocale(QLocale::Russian, QLocale::Russia));
     QCOMPARE(generalNumberText(12345.5), QStringLiteral("12345,5"));
     QCOMPARE(generalNumberText(0.1 + 0.2), QStringLiteral("0,3"));
     QCOMPARE(generalNumberText(3), QStringLiteral("3"));

@@ -1,4 +1,5 @@
 #include "reports/engine/number_mask.h"
+#include "support/ScopedDefaultLocale.h"
 
 #include <QLocale>
 #include <QTest>
@@ -9,14 +10,11 @@ class NumberMaskTest : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase()
-    {
-        // Figures must not follow the desktop's locale: a Russian one would
-        // turn the point into a comma.
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    }
+    // Figures must not follow the desktop's locale: a Russian one would turn the point into a
+    // comma.
+    const ScopedDefaultLocale m_russian{QLocale(QLocale::Russian, QLocale::Russia)};
 
+private slots:
     void formatsWithMask_data()
     {
         QTest::addColumn<QString>("mask");
