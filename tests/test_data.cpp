@@ -304,7 +304,8 @@ void DataTest::connectionsLeaveNoDriverLog()
     m_session->data.scalar(QStringLiteral("select 1"));
     m_session->data.disconnect();
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QStringList logs = QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("psqlodbc_*%1.log").arg(pid)});
+    const QStringList logs = QDir(QStringLiteral("/tmp")).entryList(
+        {QStringLiteral("psqlodbc_*%1.log").arg(pid), QStringLiteral("mylog_*%1.log").arg(pid)});
     QCOMPARE(logs, QStringList());
 }
 
