@@ -58,7 +58,7 @@ int ReferenceTest::count(const QString &table)
 // The shared list as "marka/type/kind text/norm rows/lowest price".
 QStringList ReferenceTest::operationsList()
 {
-    Dataset &operations = m_session->data.Oper();
+    Dataset &operations = m_session->data.operations();
     operations.reopen();
     QStringList rows;
     for (int row = 0; row < operations.recordCount(); ++row) {

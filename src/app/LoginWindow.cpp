@@ -88,8 +88,7 @@ LoginWindow::LoginWindow(TimesheetWindow &main, QWidget *parent)
     auto *enter = new QPushButton(QStringLiteral("Вход"), this);
     enter->setObjectName(QStringLiteral("Button1"));
     enter->setDefault(true);
-    connect(enter, &QPushButton::clicked, this,
-            reporting(m_main.services().messages, this, &LoginWindow::Button1Click));
+    connect(enter, &QPushButton::clicked, this, reporting(m_main.services().messages, this, &LoginWindow::logIn));
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
     cancel->setObjectName(QStringLiteral("Button2"));
     cancel->setAutoDefault(false);
@@ -113,17 +112,17 @@ LoginWindow::LoginWindow(TimesheetWindow &main, QWidget *parent)
     connect(m_exitTimer, &QTimer::timeout, this, &requestProgramEnd);
 }
 
-void LoginWindow::FormActivate()
+void LoginWindow::runVersionGate()
 {
-    reportingDatabaseErrors(m_main.services().messages, [this] { m_main.CheckVersion(); });
+    reportingDatabaseErrors(m_main.services().messages, [this] { m_main.checkVersion(); });
     setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(m_main.Build.date).arg(m_main.Build.time));
 }
 
-void LoginWindow::Button1Click()
+void LoginWindow::logIn()
 {
     m_main.CurrentShift = 1;
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
-        m_main.data().Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+        m_main.data().shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
 
     const Role role = roleForKey(m_key->text());
     m_main.UserRole = role;

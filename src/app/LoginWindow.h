@@ -16,9 +16,9 @@ public:
     explicit LoginWindow(TimesheetWindow &main, QWidget *parent = nullptr);
 
     // Runs the version gate and shows the build stamp in the caption.
-    void FormActivate();
+    void runVersionGate();
     // Logs in with the typed key; a wrong key is refused with a message.
-    void Button1Click();
+    void logIn();
 
     QLineEdit *keyEdit() const { return m_key; }
     QTimer *exitTimer() const { return m_exitTimer; }

@@ -56,21 +56,25 @@ public:
     int writeLockTimeoutMs() const { return m_writeLockTimeoutMs; }
     void setWriteLockTimeoutMs(int milliseconds);
 
-    Dataset &Workers() { return *m_workers; }
-    Dataset &Izdel() { return *m_izdel; }
-    Dataset &Oper() { return *m_oper; }
-    Dataset &Vid_oper() { return *m_vidOper; }
+    // The shared lists, under the design's dataset names: Workers, Izdel, Oper, Vid_oper.
+    Dataset &workers() { return *m_workers; }
+    Dataset &products() { return *m_products; }
+    Dataset &operations() { return *m_operations; }
+    Dataset &operationTypes() { return *m_operationTypes; }
     // Smena1 … Smena4: records of one shift (1 to 4) and date; any other number gives Smena1.
-    Dataset &Smena(int shift);
+    Dataset &shiftList(int shift);
     // H_Tabel_1 … H_Tabel_3: monthly hours of shift 1 to 3.
-    Dataset &H_Tabel(int shift);
+    Dataset &hoursList(int shift);
 
-    Command &Oper_ins() { return *m_operIns; }
-    Command &Oper_ed() { return *m_operEd; }
-    Command &Oper_del() { return *m_operDel; }
-    Dataset &Control() { return *m_control; }
-    Command &DelSmena() { return *m_delSmena; }
-    Command &H_Tabel_ins() { return *m_hTabelIns; }
+    Command &operationInsert() { return *m_operationInsert; }
+    Command &operationUpdate() { return *m_operationUpdate; }
+    Command &operationDelete() { return *m_operationDelete; }
+    // A query for one-off reads of a single row.
+    Dataset &lookupQuery() { return *m_lookup; }
+    // Deletes a production record.
+    Command &recordDelete() { return *m_recordDelete; }
+    // Writes a worker's hours of one day into the month's hours row, adding the row if missing.
+    Command &dayHoursWrite() { return *m_dayHoursWrite; }
 
     // Runs a count statement returning one row with a column "cnt". Above 0 it shows the
     // message under "Ошибка" and returns true.
@@ -87,8 +91,8 @@ public:
     int execute(const QString &sql, const QVariantMap &params = {});
 
 private:
-    // Runs a query on Control and reads one value of its first row: `field`, or the first column.
-    QVariant readControl(const QString &statement, const QVariantMap &params, const QString &field);
+    // Runs a query on the lookup dataset and reads one value of its first row: `field`, or the first column.
+    QVariant readLookup(const QString &statement, const QVariantMap &params, const QString &field);
 
     // Settings of every session: the server notices a workstation gone from the network within
     // half a minute and ends its session, so its locks do not outlive it; and no lock is waited
@@ -102,17 +106,17 @@ private:
     std::function<void()> m_afterEachStatement;
     std::unique_ptr<Connection> m_connection;
     Dataset *m_workers;
-    Dataset *m_izdel;
-    Dataset *m_oper;
-    Dataset *m_vidOper;
-    std::array<Dataset *, ShiftCount> m_smena;
-    std::array<Dataset *, HoursListCount> m_hTabel;
-    Dataset *m_control;  // runs CheckCount's and scalar()'s queries
-    std::unique_ptr<Command> m_operIns;
-    std::unique_ptr<Command> m_operEd;
-    std::unique_ptr<Command> m_operDel;
-    std::unique_ptr<Command> m_delSmena;
-    std::unique_ptr<Command> m_hTabelIns;
+    Dataset *m_products;
+    Dataset *m_operations;
+    Dataset *m_operationTypes;
+    std::array<Dataset *, ShiftCount> m_shiftLists;
+    std::array<Dataset *, HoursListCount> m_hoursLists;
+    Dataset *m_lookup;  // runs CheckCount's and scalar()'s queries
+    std::unique_ptr<Command> m_operationInsert;
+    std::unique_ptr<Command> m_operationUpdate;
+    std::unique_ptr<Command> m_operationDelete;
+    std::unique_ptr<Command> m_recordDelete;
+    std::unique_ptr<Command> m_dayHoursWrite;
     std::unique_ptr<Command> m_statement;  // runs execute()'s statements
 };
 

@@ -93,11 +93,10 @@ EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &wo
     setTabOrder(m_defects, save);
     setTabOrder(save, findChild<QPushButton *>(QStringLiteral("Button2")));
 
-    connect(m_pickWorker, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &EntryDialog::Button3Click));
+    connect(m_pickWorker, &QPushButton::clicked, this, reporting(m_services.messages, this, &EntryDialog::pickWorker));
     connect(m_pickOperation, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &EntryDialog::Button4Click));
-    connect(save, &QPushButton::clicked, this, &EntryDialog::Button1Click);
+            reporting(m_services.messages, this, &EntryDialog::pickOperation));
+    connect(save, &QPushButton::clicked, this, &EntryDialog::submit);
 }
 
 void EntryDialog::prepareAdd(Dataset &list, const QDate &date, Opening opening)
@@ -163,7 +162,7 @@ void EntryDialog::applyColourRule(const QString &description, const QVariant &co
         m_colour->setText(colour.toString());
 }
 
-void EntryDialog::Button3Click()
+void EntryDialog::pickWorker()
 {
     if (const std::optional<WorkersWindow::Worker> chosen = m_workers.choose()) {
         m_worker->setText(chosen->fio);
@@ -171,7 +170,7 @@ void EntryDialog::Button3Click()
     }
 }
 
-void EntryDialog::Button4Click()
+void EntryDialog::pickOperation()
 {
     const std::optional<int> start = m_record ? std::optional<int>(operationId) : std::nullopt;
     if (const std::optional<OperationsWindow::Operation> chosen = m_operations.choose(start)) {
@@ -182,10 +181,10 @@ void EntryDialog::Button4Click()
         m_operation->setText(chosen->description);
     }
     applyColourRule(m_operation->text());
-    Edit6Exit();
+    recomputePrices();
 }
 
-void EntryDialog::Edit6Exit()
+void EntryDialog::recomputePrices()
 {
     if (m_hours->text().isEmpty())
         m_hours->setText(QStringLiteral("0"));
@@ -198,7 +197,7 @@ void EntryDialog::Edit6Exit()
     m_sum->setText(entrySum(m_quantity->text(), price));
 }
 
-void EntryDialog::Button1Click()
+void EntryDialog::submit()
 {
     const EntryTexts texts{m_worker->text(),  m_operation->text(), m_quantity->text(),
                            m_defects->text(), m_colour->text(),    m_hours->text()};
@@ -262,7 +261,7 @@ void EntryDialog::save()
     if (!list.isEmpty() && row >= 0)
         list.setCurrentIndex(row);
     for (int shift = 1; shift <= DataModule::HoursListCount; ++shift)
-        m_data.H_Tabel(shift).close();
+        m_data.hoursList(shift).close();
     for (QLineEdit *field :
          {m_worker, m_operation, m_quantity, m_defects, m_colour, m_hours, m_basePriceText, m_finalPrice, m_sum})
         field->clear();
@@ -279,11 +278,11 @@ bool EntryDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == m_worker) {
-            reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); });
+            reportingDatabaseErrors(m_services.messages, [this] { pickWorker(); });
             return true;
         }
         if (watched == m_operation) {
-            reportingDatabaseErrors(m_services.messages, [this] { Button4Click(); });
+            reportingDatabaseErrors(m_services.messages, [this] { pickOperation(); });
             return true;
         }
     }
@@ -292,7 +291,7 @@ bool EntryDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && (watched == m_quantity || watched == m_hours)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Edit6Exit();
+            recomputePrices();
     }
     return QDialog::eventFilter(watched, event);
 }

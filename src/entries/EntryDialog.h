@@ -40,10 +40,10 @@ public:
     // holds no record.
     bool prepareChange(Dataset &list, Opening opening);
 
-    void Button1Click();  // "Запись"
-    void Button3Click();  // worker picker
-    void Button4Click();  // operation picker
-    void Edit6Exit();     // recompute the prices and the sum
+    void submit();  // "Запись"
+    void pickWorker();
+    void pickOperation();
+    void recomputePrices();  // and the sum they give
 
     // 1 adds a record; any other value changes the current record of the list.
     int Tag = 1;

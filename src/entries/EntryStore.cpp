@@ -36,7 +36,7 @@ struct StoredRecord
 
 std::optional<StoredRecord> storedRecord(DataModule &data, int id)
 {
-    Dataset &control = data.Control();
+    Dataset &control = data.lookupQuery();
     control.setSql(QString::fromUtf8(StoredSql));
     control.setParams({{QStringLiteral("id"), id}});
     control.open();
@@ -123,7 +123,7 @@ DeleteOutcome removeEntry(DataModule &data, const ReadRecord &record)
         return DeleteOutcome::Gone;
     if (!locked.current)
         return DeleteOutcome::ChangedElsewhere;
-    Command &remove = data.DelSmena();
+    Command &remove = data.recordDelete();
     remove.setSql(QString::fromUtf8(DeleteSql));
     remove.setParam(QStringLiteral("id"), record.id);
     remove.execute();

@@ -78,7 +78,7 @@ void updateDayHours(DataModule &data, const WorkerDay &day, MissingHoursRow miss
                                          "where w_id=:w and smena=:s and data=:d)");
     // The month lock keeps two first saves of different days from both adding the month's row.
     lock(data, day.worker, monthCode(day));
-    Command &write = data.H_Tabel_ins();
+    Command &write = data.dayHoursWrite();
     write.setSql(QStringLiteral("update accounts_dep.h_tabel set %1=%2 where w_id=:w and smena=:s and month=:m "
                                 "and year=:y")
                      .arg(column, total));

@@ -73,11 +73,10 @@ OperationPriceEditor::OperationPriceEditor(DataModule &data, Services &services,
     setTabOrder(m_price, save);
 
     connect(m_pickProduct, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &OperationPriceEditor::Button3Click));
+            reporting(m_services.messages, this, &OperationPriceEditor::pickProduct));
     connect(pickType, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &OperationPriceEditor::Button4Click));
-    connect(save, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &OperationPriceEditor::Button1Click));
+            reporting(m_services.messages, this, &OperationPriceEditor::pickOperationType));
+    connect(save, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationPriceEditor::submit));
 }
 
 void OperationPriceEditor::prepareAdd()
@@ -93,7 +92,7 @@ void OperationPriceEditor::prepareAdd()
 
 void OperationPriceEditor::prepareChange()
 {
-    Dataset &operations = m_data.Oper();
+    Dataset &operations = m_data.operations();
     setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
     Tag = 2;
     m_changed = operations.value(QStringLiteral("id")).toInt();
@@ -106,7 +105,7 @@ void OperationPriceEditor::prepareChange()
     vid_id = operations.value(QStringLiteral("oper_vid")).toInt();
 }
 
-void OperationPriceEditor::Button3Click()
+void OperationPriceEditor::pickProduct()
 {
     if (const std::optional<ProductsWindow::Choice> chosen = m_products.choose()) {
         m_marka->setText(chosen->name);
@@ -114,7 +113,7 @@ void OperationPriceEditor::Button3Click()
     }
 }
 
-void OperationPriceEditor::Button4Click()
+void OperationPriceEditor::pickOperationType()
 {
     if (const std::optional<OperationTypesWindow::Choice> chosen = m_types.choose()) {
         m_type->setText(chosen->name);
@@ -122,7 +121,7 @@ void OperationPriceEditor::Button4Click()
     }
 }
 
-void OperationPriceEditor::Button1Click()
+void OperationPriceEditor::submit()
 {
     const bool adding = Tag == 1;
     if (m_marka->text().trimmed().isEmpty() || m_type->text().trimmed().isEmpty() ||
@@ -149,7 +148,7 @@ void OperationPriceEditor::save()
     } else if (!changeOperation(m_data, m_changed, key)) {
         return;
     }
-    Dataset &operations = m_data.Oper();
+    Dataset &operations = m_data.operations();
     operations.reopen();
     operations.locate(QStringLiteral("id"), current);
     accept();

@@ -23,9 +23,9 @@ public:
     // The current row of the shared Oper list.
     void prepareChange();
 
-    void Button1Click();  // "Записать"
-    void Button3Click();  // product picker
-    void Button4Click();  // operation type picker
+    void submit();  // "Записать"
+    void pickProduct();
+    void pickOperationType();
 
     // 1 adds an operation; any other value changes the current row of Oper.
     int Tag = 1;

@@ -28,8 +28,7 @@ OperationTypeEditor::OperationTypeEditor(DataModule &data, Services &services, Q
     layout->addWidget(group);
     QPushButton *save = addSaveAndCancel(this, layout, QStringLiteral("Записать"));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(save, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &OperationTypeEditor::Button1Click));
+    connect(save, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationTypeEditor::submit));
 }
 
 void OperationTypeEditor::prepareAdd()
@@ -48,7 +47,7 @@ void OperationTypeEditor::prepareChange(int id, const QString &name)
     m_name->setText(name.trimmed());
 }
 
-void OperationTypeEditor::Button1Click()
+void OperationTypeEditor::submit()
 {
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
@@ -57,7 +56,7 @@ void OperationTypeEditor::Button1Click()
     }
     if (!saveOperationType(m_data, Tag == 1 ? std::nullopt : m_changed, name))
         return;
-    m_data.Vid_oper().reopen();
+    m_data.operationTypes().reopen();
     accept();
 }
 

@@ -18,7 +18,7 @@ public:
     void prepareAdd();
     void prepareChange(int id, const QString &name);
 
-    void Button1Click();  // "Записать"
+    void submit();  // "Записать"
 
     // 1 adds a type; any other value renames the one given to prepareChange.
     int Tag = 1;

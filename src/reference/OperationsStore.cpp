@@ -54,7 +54,7 @@ std::optional<int> addOperation(DataModule &data, const OperationKey &key, doubl
     Transaction transaction(data.connection());
     if (isDuplicate(data, key, 0))
         return std::nullopt;
-    Command &insert = data.Oper_ins();
+    Command &insert = data.operationInsert();
     bindKey(insert, key);
     insert.setParam(QStringLiteral("cena_new"), startingPrice);
     insert.execute();
@@ -70,7 +70,7 @@ bool changeOperation(DataModule &data, int operation, const OperationKey &key)
     Transaction transaction(data.connection());
     if (isDuplicate(data, key, operation))
         return false;
-    Command &edit = data.Oper_ed();
+    Command &edit = data.operationUpdate();
     bindKey(edit, key);
     edit.setParam(QStringLiteral("id"), operation);
     edit.execute();
@@ -80,5 +80,5 @@ bool changeOperation(DataModule &data, int operation, const OperationKey &key)
 
 ReferenceUses deleteOperation(DataModule &data, int operation)
 {
-    return deleteUnused(data, operation, nullptr, RecordsSql, data.Oper_del().sql());
+    return deleteUnused(data, operation, nullptr, RecordsSql, data.operationDelete().sql());
 }

@@ -31,7 +31,7 @@ ProductEditor::ProductEditor(DataModule &data, Services &services, QWidget *pare
     layout->addWidget(group);
     QPushButton *save = addSaveAndCancel(this, layout, QStringLiteral("Записать"));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(save, &QPushButton::clicked, this, reporting(m_services.messages, this, &ProductEditor::Button1Click));
+    connect(save, &QPushButton::clicked, this, reporting(m_services.messages, this, &ProductEditor::submit));
 }
 
 void ProductEditor::prepareAdd()
@@ -52,7 +52,7 @@ void ProductEditor::prepareChange(int id, const QString &marka, const QString &m
     m_massa->setText(massa.trimmed());
 }
 
-void ProductEditor::Button1Click()
+void ProductEditor::submit()
 {
     if (m_marka->text().trimmed().isEmpty() || m_massa->text().trimmed().isEmpty()) {
         m_services.messages.error(QStringLiteral("Ошибка"), QStringLiteral("Все поля должны быть заполнены!"));
@@ -70,7 +70,7 @@ void ProductEditor::save()
     const Product product{Tag == 1 ? std::nullopt : m_changed, m_marka->text().trimmed(), *massa};
     if (!saveProduct(m_data, product))
         return;
-    m_data.Izdel().reopen();
+    m_data.products().reopen();
     accept();
 }
 

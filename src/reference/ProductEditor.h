@@ -19,7 +19,7 @@ public:
     void prepareAdd();
     void prepareChange(int id, const QString &marka, const QString &massa);
 
-    void Button1Click();  // "Записать"
+    void submit();  // "Записать"
 
     // 1 adds a product; any other value changes the one given to prepareChange.
     int Tag = 1;
