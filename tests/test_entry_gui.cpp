@@ -468,7 +468,7 @@ void EntryGuiTest::operationsListDeletesAfterQuestion()
     messages.answers = {false, true};
     onModal([](QWidget *list) {
         auto *operations = static_cast<OperationsWindow *>(list);
-        QCOMPARE(operations->Tag, 0);
+        QVERIFY(operations->mode() == ListWindow::Mode::List);
         QCOMPARE(list->findChild<QPushButton *>("Button2")->text(), QStringLiteral("Изменить"));
         operations->findChild<QTableView *>("DBGrid1")->selectRow(0);
         operations->deleteItem();

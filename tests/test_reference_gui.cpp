@@ -302,7 +302,7 @@ void ReferenceGuiTest::operationsMenuOpensTheTypesList()
 
     onModal([&](QWidget *list) {
         auto *types = static_cast<OperationTypesWindow *>(list);
-        QCOMPARE(types->Tag, 0);
+        QVERIFY(types->mode() == ListWindow::Mode::List);
         QCOMPARE(button(list, "Button2")->text(), QStringLiteral("Изменить"));
         QVERIFY(!field(list, "Edit1")->isVisible());
         onModal([](QWidget *editor) {

@@ -114,7 +114,6 @@ void EntryDialog::prepareAdd(Dataset &list, const QDate &date, Opening opening)
 void EntryDialog::becomeAdd()
 {
     setWindowTitle(QStringLiteral("Заведение новой позиции"));
-    Tag = 1;
     m_record.reset();
 }
 
@@ -125,7 +124,6 @@ bool EntryDialog::prepareChange(Dataset &list, Opening opening)
     m_opening = opening;
     m_list = &list;
     setWindowTitle(QStringLiteral("Изменение данных о позиции"));
-    Tag = 2;
     m_record = ReadRecord{list.value(QStringLiteral("id")).toInt(), list.value(QStringLiteral("vvod")),
                           WorkerDay{list.value(QStringLiteral("w_id")).toInt(), opening.shift,
                                     list.value(QStringLiteral("data")).toDate()}};

@@ -45,8 +45,6 @@ public:
     void pickOperation();
     void recomputePrices();  // and the sum they give
 
-    // 1 adds a record; any other value changes the current record of the list.
-    int Tag = 1;
     int workerId = 0;
     int productId = 0;
     int operationId = 0;

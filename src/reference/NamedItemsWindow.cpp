@@ -54,7 +54,7 @@ std::optional<NamedItemsWindow::Choice> NamedItemsWindow::choose()
 void NamedItemsWindow::changeOrChoose()
 {
     Dataset &items = dataset();
-    if (Tag != 0) {
+    if (mode() == Mode::Choice) {
         if (items.currentIndex() >= 0)
             m_chosen = Choice{items.value(m_nameField).toString().trimmed(), items.value(m_idField).toInt()};
         accept();

@@ -87,14 +87,13 @@ void OperationPriceEditor::prepareAdd()
     m_kind->setCurrentIndex(0);
     m_price->setEnabled(true);
     setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
-    Tag = 1;
+    m_changed.reset();
 }
 
 void OperationPriceEditor::prepareChange()
 {
     Dataset &operations = m_data.operations();
     setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
-    Tag = 2;
     m_changed = operations.value(QStringLiteral("id")).toInt();
     m_marka->setText(operations.value(QStringLiteral("MARKA")).toString().trimmed());
     m_type->setText(operations.value(QStringLiteral("VID")).toString().trimmed());
@@ -123,7 +122,7 @@ void OperationPriceEditor::pickOperationType()
 
 void OperationPriceEditor::submit()
 {
-    const bool adding = Tag == 1;
+    const bool adding = !m_changed;
     if (m_marka->text().trimmed().isEmpty() || m_type->text().trimmed().isEmpty() ||
         (adding && m_price->text().trimmed().isEmpty())) {
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(RequiredMessage));
@@ -135,8 +134,8 @@ void OperationPriceEditor::submit()
 void OperationPriceEditor::save()
 {
     const OperationKey key{vid_id, m_kind->currentIndex(), izdel_id};
-    int current = m_changed;
-    if (Tag == 1) {
+    int current = 0;
+    if (!m_changed) {
         // An unreadable price is refused before anything is written; the editor keeps the text.
         const std::optional<double> price = decimalOrReport(m_services.messages, m_price->text().trimmed());
         if (!price)
@@ -145,7 +144,9 @@ void OperationPriceEditor::save()
         if (!added)
             return;
         current = *added;
-    } else if (!changeOperation(m_data, m_changed, key)) {
+    } else if (changeOperation(m_data, *m_changed, key)) {
+        current = *m_changed;
+    } else {
         return;
     }
     Dataset &operations = m_data.operations();

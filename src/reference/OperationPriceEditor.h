@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class DataModule;
 class OperationTypesWindow;
 class ProductsWindow;
@@ -27,8 +29,6 @@ public:
     void pickProduct();
     void pickOperationType();
 
-    // 1 adds an operation; any other value changes the current row of Oper.
-    int Tag = 1;
     int izdel_id = 0;
     int vid_id = 0;
 
@@ -42,10 +42,10 @@ private:
     Services &m_services;
     ProductsWindow &m_products;
     OperationTypesWindow &m_types;
-    int m_changed = 0;
-    QLineEdit *m_marka;  // Edit1
-    QLineEdit *m_type;   // Edit2
-    QComboBox *m_kind;   // ComboBox1
-    QLineEdit *m_price;  // Edit3
+    std::optional<int> m_changed;  // the operation changed; none when adding
+    QLineEdit *m_marka;            // Edit1
+    QLineEdit *m_type;             // Edit2
+    QComboBox *m_kind;             // ComboBox1
+    QLineEdit *m_price;            // Edit3
     QPushButton *m_pickProduct;
 };

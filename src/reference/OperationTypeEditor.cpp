@@ -35,14 +35,12 @@ void OperationTypeEditor::prepareAdd()
 {
     m_name->clear();
     setWindowTitle(QStringLiteral("Заведение нового вида операций"));
-    Tag = 1;
     m_changed.reset();
 }
 
 void OperationTypeEditor::prepareChange(int id, const QString &name)
 {
     setWindowTitle(QStringLiteral("Изменение данных вида операции"));
-    Tag = 2;
     m_changed = id;
     m_name->setText(name.trimmed());
 }
@@ -54,7 +52,7 @@ void OperationTypeEditor::submit()
         m_services.messages.error(QStringLiteral("Ошибка"), QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    if (!saveOperationType(m_data, Tag == 1 ? std::nullopt : m_changed, name))
+    if (!saveOperationType(m_data, m_changed, name))
         return;
     m_data.operationTypes().reopen();
     accept();

@@ -20,15 +20,12 @@ public:
 
     void submit();  // "Записать"
 
-    // 1 adds a type; any other value renames the one given to prepareChange.
-    int Tag = 1;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     DataModule &m_data;
     Services &m_services;
-    std::optional<int> m_changed;
-    QLineEdit *m_name;  // Edit1
+    std::optional<int> m_changed;  // the type renamed; none when adding
+    QLineEdit *m_name;             // Edit1
 };

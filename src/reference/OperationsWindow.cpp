@@ -71,7 +71,7 @@ void OperationsWindow::closeList()
 
 std::optional<OperationsWindow::Operation> OperationsWindow::choose(std::optional<int> startOperation)
 {
-    Tag = 1;
+    setMode(Mode::Choice);
     m_chosen.reset();
     Dataset &operations = m_data.operations();
     operations.open();
@@ -102,7 +102,7 @@ void OperationsWindow::addItem()
 void OperationsWindow::changeOrChoose()
 {
     Dataset &operations = m_data.operations();
-    if (Tag == 0) {
+    if (mode() == Mode::List) {
         if (operations.currentIndex() < 0)
             return;
         m_editor->prepareChange();
@@ -143,7 +143,7 @@ void OperationsWindow::exportPrices()
 void OperationsWindow::openRow()
 {
     Dataset &operations = m_data.operations();
-    if (!m_prices->isChecked() || Tag != 0) {
+    if (!m_prices->isChecked() || mode() == Mode::Choice) {
         changeOrChoose();
         return;
     }

@@ -39,14 +39,12 @@ void ProductEditor::prepareAdd()
     m_marka->clear();
     m_massa->clear();
     setWindowTitle(QStringLiteral("Заведение нового изделия"));
-    Tag = 1;
     m_changed.reset();
 }
 
 void ProductEditor::prepareChange(int id, const QString &marka, const QString &massa)
 {
     setWindowTitle(QStringLiteral("Изменение данных изделия"));
-    Tag = 2;
     m_changed = id;
     m_marka->setText(marka.trimmed());
     m_massa->setText(massa.trimmed());
@@ -67,7 +65,7 @@ void ProductEditor::save()
     const std::optional<double> massa = decimalOrReport(m_services.messages, m_massa->text().trimmed());
     if (!massa)
         return;
-    const Product product{Tag == 1 ? std::nullopt : m_changed, m_marka->text().trimmed(), *massa};
+    const Product product{m_changed, m_marka->text().trimmed(), *massa};
     if (!saveProduct(m_data, product))
         return;
     m_data.products().reopen();

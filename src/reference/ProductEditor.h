@@ -21,9 +21,6 @@ public:
 
     void submit();  // "Записать"
 
-    // 1 adds a product; any other value changes the one given to prepareChange.
-    int Tag = 1;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -32,7 +29,7 @@ private:
 
     DataModule &m_data;
     Services &m_services;
-    std::optional<int> m_changed;
-    QLineEdit *m_marka;  // Edit1
-    QLineEdit *m_massa;  // Edit2
+    std::optional<int> m_changed;  // the product changed; none when adding
+    QLineEdit *m_marka;            // Edit1
+    QLineEdit *m_massa;            // Edit2
 };

@@ -77,7 +77,7 @@ bool ProductsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter on a row, or in the filter box when choosing, does what a double-click does, as
     // Button2 is never shown.
-    const bool choosing = watched == filterBox() && Tag != 0;
+    const bool choosing = watched == filterBox() && mode() == Mode::Choice;
     if ((watched == grid() || choosing) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -30,7 +30,7 @@ WorkersWindow::WorkersWindow(DataModule &data, Services &services, QWidget *pare
 
 void WorkersWindow::openList()
 {
-    Tag = 0;
+    setMode(Mode::List);
     m_data.workers().open();
     m_choose->hide();
 }
@@ -42,7 +42,7 @@ void WorkersWindow::closeList()
 
 std::optional<WorkersWindow::Worker> WorkersWindow::choose()
 {
-    Tag = 1;
+    setMode(Mode::Choice);
     m_chosen.reset();
     m_data.workers().open();
     m_choose->setText(QStringLiteral("Выбрать"));
