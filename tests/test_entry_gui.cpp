@@ -33,6 +33,16 @@ QLineEdit *field(QWidget *window, const char *name)
     return window->findChild<QLineEdit *>(QString::fromLatin1(name));
 }
 
+// Chooses a row of the list that a picker opens next. Workers sort as "%_Тестов", Антонова
+// (101), Борисов (102), О'Нил; operations as the paint one, then the assembly one.
+void chooseInNextList(int row)
+{
+    onModal([row](QWidget *list) {
+        list->findChild<QTableView *>("DBGrid1")->selectRow(row);
+        list->findChild<QPushButton *>("Button2")->click();
+    });
+}
+
 }  // namespace
 
 class EntryGuiTest : public QObject
@@ -127,12 +137,12 @@ void EntryGuiTest::pickersHandBackWorkerAndPricedOperation()
     });
     dialog.pickWorker();
     QCOMPARE(field(&dialog, "Edit1")->text(), QStringLiteral("Антонова А.А."));
-    QCOMPARE(dialog.workerId, 101);
+    QCOMPARE(dialog.workerId(), 101);
 
     // Leaving the picker without choosing changes nothing.
     onModal([](QWidget *workers) { QTest::keyClick(workers, Qt::Key_Escape); });
     dialog.pickWorker();
-    QCOMPARE(dialog.workerId, 101);
+    QCOMPARE(dialog.workerId(), 101);
 
     onModal([](QWidget *operations) {
         QCOMPARE(operations->windowTitle(), QStringLiteral("Операции"));
@@ -145,10 +155,10 @@ void EntryGuiTest::pickersHandBackWorkerAndPricedOperation()
     });
     dialog.pickOperation();
     QCOMPARE(field(&dialog, "Edit2")->text(), QStringLiteral("КР-1; Сборка; Готовая продукция"));
-    QCOMPARE(dialog.operationId, m_assembly);
-    QCOMPARE(dialog.productId, m_product);
+    QCOMPARE(dialog.operationId(), m_assembly);
+    QCOMPARE(dialog.productId(), m_product);
     // Base 10 on a day off in overtime: 10 × 2 × 1.5.
-    QCOMPARE(dialog.price, 30.0);
+    QCOMPARE(dialog.unitPrice(), 30.0);
     QCOMPARE(field(&dialog, "Edit8")->text(), QStringLiteral("10"));
     QCOMPARE(field(&dialog, "Edit7")->text(), QStringLiteral("30"));
     QVERIFY(!field(&dialog, "Edit2")->focusPolicy());
@@ -198,9 +208,10 @@ void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
     openLists(main, Monday);
     EntryDialog &dialog = *main.entryDialog();
     dialog.prepareAdd(main.currentShiftList(), Monday, {1, false});
-    dialog.workerId = 101;
-    dialog.productId = m_product;
-    dialog.operationId = m_assembly;
+    chooseInNextList(1);
+    dialog.pickWorker();
+    chooseInNextList(1);
+    dialog.pickOperation();
     RecordingMessages &messages = m_session->messages;
     // Filled one after the other in the order of the check; each save before the last is refused.
     const QList<std::pair<const char *, QString>> fill{{"Edit1", "Антонова А.А."},
@@ -208,8 +219,9 @@ void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
                                                        {"Edit3", "5"},
                                                        {"Edit4", "0"},
                                                        {"Edit6", "8"}};
-    field(&dialog, "Edit4")->clear();
-    field(&dialog, "Edit6")->clear();
+    // The worker and the operation stay chosen; every field starts blank.
+    for (const auto &[name, text] : fill)
+        field(&dialog, name)->clear();
     for (const auto &[name, text] : fill) {
         dialog.submit();
         QCOMPARE(messages.texts().last(), Required);
@@ -257,8 +269,8 @@ void EntryGuiTest::colourOnlyForPaintOperations()
         if (caption->buddy() == colour)
             QVERIFY(caption->isEnabled());
     }
-    field(&dialog, "Edit1")->setText(QStringLiteral("Антонова А.А."));
-    dialog.workerId = 101;
+    chooseInNextList(1);
+    dialog.pickWorker();
     field(&dialog, "Edit3")->setText(QStringLiteral("4"));
     RecordingMessages &messages = m_session->messages;
     dialog.submit();
@@ -285,18 +297,15 @@ void EntryGuiTest::addThroughMainWindowSavesAndEmptiesTheDialog()
     main.selectShift(2);
     m_session->clock.day = Today;
     RecordingMessages &messages = m_session->messages;
-    onModal([this](QWidget *dialog) {
+    onModal([](QWidget *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Заведение новой позиции"));
         QCOMPARE(dialog->focusWidget(), dialog->findChild<QPushButton *>("Button3"));
         QCOMPARE(dialog->findChild<QDateEdit *>("DTimeP")->date(), Monday);
         QCOMPARE(field(dialog, "Edit6")->text(), QStringLiteral("0"));
-        auto *entry = static_cast<EntryDialog *>(dialog);
-        field(dialog, "Edit1")->setText(QStringLiteral("Борисов Б.Б."));
-        entry->workerId = 102;
-        field(dialog, "Edit2")->setText(QStringLiteral("КР-1; Сборка; Готовая продукция"));
-        entry->productId = m_product;
-        entry->operationId = m_assembly;
-        entry->price = 10;
+        chooseInNextList(2);
+        dialog->findChild<QPushButton *>("Button3")->click();
+        chooseInNextList(1);
+        dialog->findChild<QPushButton *>("Button4")->click();
         field(dialog, "Edit3")->setText(QStringLiteral("3"));
         field(dialog, "Edit6")->setText(QStringLiteral("6"));
         dialog->findChild<QPushButton *>("Button1")->click();
@@ -400,12 +409,11 @@ void EntryGuiTest::enterSavesEscapeWritesNothing()
     EntryDialog &dialog = *main.entryDialog();
     const auto fill = [&] {
         dialog.prepareAdd(main.currentShiftList(), Monday, {1, false});
-        field(&dialog, "Edit1")->setText(QStringLiteral("Антонова А.А."));
-        field(&dialog, "Edit2")->setText(QStringLiteral("КР-1; Сборка; Готовая продукция"));
+        chooseInNextList(1);
+        dialog.pickWorker();
+        chooseInNextList(1);
+        dialog.pickOperation();
         field(&dialog, "Edit3")->setText(QStringLiteral("1"));
-        dialog.workerId = 101;
-        dialog.productId = m_product;
-        dialog.operationId = m_assembly;
     };
     fill();
     onModal([](QWidget *shown) { QTest::keyClick(field(shown, "Edit3"), Qt::Key_Escape); });

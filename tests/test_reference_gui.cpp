@@ -186,7 +186,7 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
             // Enter on the focused "..." opens its list.
             QTest::keyClick(shown->focusWidget(), Qt::Key_Return);
             QCOMPARE(field(shown, "Edit1")->text(), QStringLiteral("ПЛ-2"));
-            QCOMPARE(editor.izdel_id, plate);
+            QCOMPARE(editor.productId(), plate);
 
             onModal([](QWidget *types) {
                 QCOMPARE(types->windowTitle(), QStringLiteral("Виды операций"));
@@ -198,7 +198,7 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
             });
             editor.pickOperationType();
             QCOMPARE(field(shown, "Edit2")->text(), QStringLiteral("Гибка"));
-            QCOMPARE(editor.vid_id, bending);
+            QCOMPARE(editor.operationTypeId(), bending);
 
             shown->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
             type(field(shown, "Edit3"), QStringLiteral("2.5"));
@@ -218,8 +218,8 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
             QCOMPARE(field(shown, "Edit1")->text(), QStringLiteral("КР-1"));
             QCOMPARE(field(shown, "Edit2")->text(), QStringLiteral("Сборка"));
             QVERIFY(!field(shown, "Edit3")->isEnabled());
-            QCOMPARE(editor.izdel_id, bracket);
-            QCOMPARE(editor.vid_id, assembly);
+            QCOMPARE(editor.productId(), bracket);
+            QCOMPARE(editor.operationTypeId(), assembly);
             shown->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
             button(shown, "Button1")->click();
         });

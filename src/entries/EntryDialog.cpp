@@ -127,9 +127,9 @@ bool EntryDialog::prepareChange(Dataset &list, Opening opening)
     m_record = ReadRecord{list.value(QStringLiteral("id")).toInt(), list.value(QStringLiteral("vvod")),
                           WorkerDay{list.value(QStringLiteral("w_id")).toInt(), opening.shift,
                                     list.value(QStringLiteral("data")).toDate()}};
-    price = list.value(QStringLiteral("cena")).toDouble();
-    m_finalPrice->setText(displayNumber(price));
-    m_sum->setText(entrySum(list.value(QStringLiteral("kol_vo")).toString(), price));
+    m_price = list.value(QStringLiteral("cena")).toDouble();
+    m_finalPrice->setText(displayNumber(m_price));
+    m_sum->setText(entrySum(list.value(QStringLiteral("kol_vo")).toString(), m_price));
     m_date->setDate(list.value(QStringLiteral("data")).toDate());
     m_worker->setText(list.value(QStringLiteral("fio")).toString().trimmed());
     const QString type = list.value(QStringLiteral("vid")).toString().trimmed();
@@ -137,14 +137,14 @@ bool EntryDialog::prepareChange(Dataset &list, Opening opening)
                                               list.value(QStringLiteral("naimen")).toInt()));
     m_quantity->setText(list.value(QStringLiteral("kol_vo")).toString().trimmed());
     m_defects->setText(list.value(QStringLiteral("brak")).toString().trimmed());
-    workerId = list.value(QStringLiteral("w_id")).toInt();
-    productId = list.value(QStringLiteral("i_id")).toInt();
-    operationId = list.value(QStringLiteral("o_id")).toInt();
+    m_workerId = list.value(QStringLiteral("w_id")).toInt();
+    m_productId = list.value(QStringLiteral("i_id")).toInt();
+    m_operationId = list.value(QStringLiteral("o_id")).toInt();
     m_hours->setText(QString::number(list.value(QStringLiteral("time")).toInt()));
     applyColourRule(type, list.value(QStringLiteral("color")));
 
     // The base price of the record's own operation, so the user sees what the price came from.
-    m_basePrice = operationBasePrice(m_data, operationId);
+    m_basePrice = operationBasePrice(m_data, m_operationId);
     m_basePriceText->setText(displayNumber(m_basePrice));
     return true;
 }
@@ -164,18 +164,18 @@ void EntryDialog::pickWorker()
 {
     if (const std::optional<WorkersWindow::Worker> chosen = m_workers.choose()) {
         m_worker->setText(chosen->fio);
-        workerId = chosen->id;
+        m_workerId = chosen->id;
     }
 }
 
 void EntryDialog::pickOperation()
 {
-    const std::optional<int> start = m_record ? std::optional<int>(operationId) : std::nullopt;
+    const std::optional<int> start = m_record ? std::optional<int>(m_operationId) : std::nullopt;
     if (const std::optional<OperationsWindow::Operation> chosen = m_operations.choose(start)) {
-        productId = chosen->product;
-        operationId = chosen->operation;
+        m_productId = chosen->product;
+        m_operationId = chosen->operation;
         m_basePrice = chosen->basePrice;
-        price = finalUnitPrice(chosen->basePrice, m_opening.dayOff, m_opening.shift);
+        m_price = finalUnitPrice(chosen->basePrice, m_opening.dayOff, m_opening.shift);
         m_operation->setText(chosen->description);
     }
     applyColourRule(m_operation->text());
@@ -190,9 +190,9 @@ void EntryDialog::recomputePrices()
         return;
     if (m_quantity->text().isEmpty())
         m_quantity->setText(QStringLiteral("0"));
-    m_finalPrice->setText(displayNumber(price));
+    m_finalPrice->setText(displayNumber(m_price));
     m_basePriceText->setText(displayNumber(m_basePrice));
-    m_sum->setText(entrySum(m_quantity->text(), price));
+    m_sum->setText(entrySum(m_quantity->text(), m_price));
 }
 
 void EntryDialog::submit()
@@ -220,10 +220,10 @@ void EntryDialog::save()
         defects && colour ? integerOrReport(m_services.messages, m_hours->text()) : std::nullopt;
     if (!hours)
         return;
-    const ShiftEntry entry{.worker = workerId,
-                           .product = productId,
-                           .operation = operationId,
-                           .price = price,
+    const ShiftEntry entry{.worker = m_workerId,
+                           .product = m_productId,
+                           .operation = m_operationId,
+                           .price = m_price,
                            .quantity = m_quantity->text().trimmed(),
                            .defects = *defects,
                            .date = m_date->date(),

@@ -100,15 +100,15 @@ void OperationPriceEditor::prepareChange()
     m_kind->setCurrentIndex(operations.value(QStringLiteral("NAIMEN")).toInt() == 0 ? 0 : 1);
     // The price is the norms' business; the box is neither used nor editable here.
     m_price->setEnabled(false);
-    izdel_id = operations.value(QStringLiteral("i_id")).toInt();
-    vid_id = operations.value(QStringLiteral("oper_vid")).toInt();
+    m_productId = operations.value(QStringLiteral("i_id")).toInt();
+    m_operationTypeId = operations.value(QStringLiteral("oper_vid")).toInt();
 }
 
 void OperationPriceEditor::pickProduct()
 {
     if (const std::optional<ProductsWindow::Choice> chosen = m_products.choose()) {
         m_marka->setText(chosen->name);
-        izdel_id = chosen->id;
+        m_productId = chosen->id;
     }
 }
 
@@ -116,7 +116,7 @@ void OperationPriceEditor::pickOperationType()
 {
     if (const std::optional<OperationTypesWindow::Choice> chosen = m_types.choose()) {
         m_type->setText(chosen->name);
-        vid_id = chosen->id;
+        m_operationTypeId = chosen->id;
     }
 }
 
@@ -133,7 +133,7 @@ void OperationPriceEditor::submit()
 
 void OperationPriceEditor::save()
 {
-    const OperationKey key{vid_id, m_kind->currentIndex(), izdel_id};
+    const OperationKey key{m_operationTypeId, m_kind->currentIndex(), m_productId};
     int current = 0;
     if (!m_changed) {
         // An unreadable price is refused before anything is written; the editor keeps the text.

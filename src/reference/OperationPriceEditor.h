@@ -29,8 +29,8 @@ public:
     void pickProduct();
     void pickOperationType();
 
-    int izdel_id = 0;
-    int vid_id = 0;
+    int productId() const { return m_productId; }
+    int operationTypeId() const { return m_operationTypeId; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,9 +43,11 @@ private:
     ProductsWindow &m_products;
     OperationTypesWindow &m_types;
     std::optional<int> m_changed;  // the operation changed; none when adding
-    QLineEdit *m_marka;            // Edit1
-    QLineEdit *m_type;             // Edit2
-    QComboBox *m_kind;             // ComboBox1
-    QLineEdit *m_price;            // Edit3
+    int m_productId = 0;
+    int m_operationTypeId = 0;
+    QLineEdit *m_marka;  // Edit1
+    QLineEdit *m_type;   // Edit2
+    QComboBox *m_kind;   // ComboBox1
+    QLineEdit *m_price;  // Edit3
     QPushButton *m_pickProduct;
 };
