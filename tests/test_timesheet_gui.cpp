@@ -146,7 +146,8 @@ void TimesheetGuiTest::loginDisablesByRole()
     TimesheetWindow main(m_session->data, m_session->services);
     m_session->clock.day = Monday;
     ReportLauncher &launcher = *main.reportLauncher();
-    LoginWindow login(main);
+    main.openLogin();
+    LoginWindow &login = *main.login();
     login.keyEdit()->setText(key);
 
     QStringList seen;
@@ -162,8 +163,8 @@ void TimesheetGuiTest::loginDisablesByRole()
     QCOMPARE(seen, disabled);
     QCOMPARE(disabledControls(launcher, LauncherControls), launcherDisabled);
     QTEST(launcher.kindChoice()->itemIndex(), "kind");
-    QCOMPARE(main.UserRole, roleForKey(key));
-    QCOMPARE(main.CurrentShift, 1);
+    QCOMPARE(main.role(), roleForKey(key));
+    QCOMPARE(main.currentShift(), 1);
     QCOMPARE(m_session->data.shiftList(4).param(QStringLiteral("ok")).toString(), QStringLiteral("ta"));
     QVERIFY(messages.shown.isEmpty());
 }
@@ -172,7 +173,8 @@ void TimesheetGuiTest::wrongKeyIsRefusedAndMayRetry()
 {
     TimesheetWindow main(m_session->data, m_session->services);
     m_session->clock.day = Monday;
-    LoginWindow login(main);
+    main.openLogin();
+    LoginWindow &login = *main.login();
     RecordingMessages &messages = m_session->messages;
     for (const QString &wrong : {QStringLiteral("Kovrin"), QString()}) {
         login.keyEdit()->setText(wrong);
@@ -198,9 +200,9 @@ void TimesheetGuiTest::loginCaptionShowsBuildStamp()
 {
     testBuildStamp = BuildStamp{20211206, 59391};
     TimesheetWindow main(m_session->data, m_session->services);
-    LoginWindow login(main);
     RecordingMessages &messages = m_session->messages;
-    login.runVersionGate();
+    main.openLogin();
+    LoginWindow &login = *main.login();
     QCOMPARE(login.windowTitle(), QStringLiteral("Авторизация (build: 20211206.59391)"));
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(!login.exitTimer()->isActive());
@@ -212,8 +214,8 @@ void TimesheetGuiTest::doubleClickTogglesConfirmation()
     addRecords(Monday, {QStringLiteral("no"), QStringLiteral("да")});
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
-    main.UserRole = Role::Administrator;
-    main.CurrentShift = 1;
+    main.applyRole(Role::Administrator);
+    main.selectShift(1);
     const auto markOf = [this](int row) {
         const int id = m_session->data.shiftList(1).value(row, QStringLiteral("id")).toInt();
         return m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena where id = :id"), {{"id", id}})
@@ -238,21 +240,23 @@ void TimesheetGuiTest::doubleClickDoesNothingForForemanOrEmptyList()
     addRecords(Monday, {QStringLiteral("no")});
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
-    main.UserRole = Role::Foreman;
-    main.CurrentShift = 1;
+    main.applyRole(Role::Foreman);
+    main.selectShift(1);
     main.toggleConfirmation();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
              QStringLiteral("no"));
 
-    // Shift 2 has no records; shift 0 counts as shift 1.
-    main.UserRole = Role::Warehouse;
-    main.CurrentShift = 2;
-    main.toggleConfirmation();
+    // Before any shift is chosen, shift 0 counts as shift 1.
+    TimesheetWindow warehouse(m_session->data, m_session->services);
+    warehouse.applyRole(Role::Warehouse);
+    QCOMPARE(warehouse.currentShift(), 0);
+    QCOMPARE(&warehouse.currentShiftList(), &m_session->data.shiftList(1));
+    warehouse.toggleConfirmation();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
-             QStringLiteral("no"));
-    main.CurrentShift = 0;
-    QCOMPARE(&main.currentShiftList(), &m_session->data.shiftList(1));
-    main.toggleConfirmation();
+             QStringLiteral("ok"));
+    // Shift 2 has no records.
+    warehouse.selectShift(2);
+    warehouse.toggleConfirmation();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
              QStringLiteral("ok"));
 }
@@ -332,9 +336,9 @@ void TimesheetGuiTest::shiftButtonsRebindGrid()
     auto *overtime = main.findChild<QRadioButton *>(QStringLiteral("RadioButton4"));
     auto *first = main.findChild<QRadioButton *>(QStringLiteral("RadioButton1"));
     QVERIFY(shownBold(first));
-    QCOMPARE(main.CurrentShift, 0);
+    QCOMPARE(main.currentShift(), 0);
     overtime->click();
-    QCOMPARE(main.CurrentShift, 4);
+    QCOMPARE(main.currentShift(), 4);
     QCOMPARE(main.gridModel()->dataset(), &m_session->data.shiftList(4));
     QVERIFY(shownBold(overtime));
     QCOMPARE(shownBackground(overtime), QColor(0, 128, 0));

@@ -24,6 +24,7 @@
 #include "ui/DatasetGrid.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/RadioGroup.h"
 #include "ui/Services.h"
 
 #include <QAction>
@@ -57,6 +58,33 @@ void markControl(QWidget *control, bool marked, const QColor &markColor)
                                   : QString());
 }
 
+// What each role may not use, by control name, in the main window and in the report launcher.
+struct Restriction
+{
+    Role role;
+    QStringList mainWindow;
+    QStringList reportLauncher;
+};
+
+const QVector<Restriction> &restrictions()
+{
+    static const QVector<Restriction> table{
+        {Role::Accountant,
+         {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",
+          "Button8", "DBGrid2", "N2", "N11", "DateT"},
+         {}},
+        {Role::Foreman, {"Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button4", "Button6"}},
+        {Role::Warehouse, {"Button1", "Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button6", "Button4"}},
+    };
+    return table;
+}
+
+void disableByName(QObject &window, const QString &name)
+{
+    if (auto *control = window.findChild<QObject *>(name))
+        control->setProperty("enabled", false);
+}
+
 }  // namespace
 
 TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *parent)
@@ -83,7 +111,7 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     setFixedSize(1300, 640);
     // Shift 1 is shown from the start; the login then makes it the current shift.
     m_shiftButtons[0]->setChecked(true);
-    CurrentShift = 0;
+    m_currentShift = 0;
 
     m_versionTimer = new QTimer(this);
     m_versionTimer->setObjectName(QStringLiteral("Timer1"));
@@ -235,12 +263,10 @@ bool TimesheetWindow::start(const QStringList &arguments)
     try {
         m_data.disconnect();
         m_data.connectTo(connectionString(database, server));
-        m_login = std::make_unique<LoginWindow>(*this);
+        openLogin();
         // Closing the login window, by "Отмена", Escape, the title bar or after the hand-over,
         // ends the program.
         connect(m_login.get(), &QDialog::finished, this, &requestProgramEnd);
-        m_login->show();
-        m_login->runVersionGate();
         return true;
     } catch (const DatabaseError &) {
         m_services.messages.error(QStringLiteral("Ошибка!"), QStringLiteral("Подключение к БД отсутсвует!!!"));
@@ -250,10 +276,49 @@ bool TimesheetWindow::start(const QStringList &arguments)
     }
 }
 
+void TimesheetWindow::openLogin()
+{
+    m_login = std::make_unique<LoginWindow>(m_services.messages);
+    connect(m_login.get(), &LoginWindow::loggedIn, this, &TimesheetWindow::enterAs);
+    m_login->show();
+    reportingDatabaseErrors(m_services.messages, [this] { checkVersion(); });
+    m_login->showBuildStamp(m_build);
+}
+
+void TimesheetWindow::enterAs(Role role)
+{
+    m_currentShift = 1;
+    for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
+        m_data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    applyRole(role);
+    m_login->hide();
+    exec();
+    // The timesheet window closed: the login window closes with it and the program ends.
+    m_login->done(QDialog::Accepted);
+}
+
+void TimesheetWindow::applyRole(Role role)
+{
+    m_role = role;
+    for (const Restriction &restriction : restrictions()) {
+        if (restriction.role != role)
+            continue;
+        for (const QString &name : restriction.mainWindow)
+            disableByName(*this, name);
+        for (const QString &name : restriction.reportLauncher)
+            disableByName(*m_reportLauncher, name);
+    }
+    // The warehouse sees finished products only.
+    if (role == Role::Warehouse) {
+        m_reportLauncher->kindChoice()->setItemIndex(int(ProductKind::Finished));
+        m_reportLauncher->kindChoice()->setEnabled(false);
+    }
+}
+
 void TimesheetWindow::checkVersion()
 {
-    Build = programBuildStamp();
-    if (!raiseStampAndCheckOutdated(m_data, Build))
+    m_build = programBuildStamp();
+    if (!raiseStampAndCheckOutdated(m_data, m_build))
         return;
     if (m_login)
         m_login->exitTimer()->start();
@@ -306,7 +371,7 @@ void TimesheetWindow::selectShift(int shift)
     m_model->setDataset(&m_data.shiftList(shift));
     for (int i = 0; i < 4; ++i)
         markControl(m_shiftButtons[i], i + 1 == shift, QColor(0, 128, 0));
-    CurrentShift = shift;
+    m_currentShift = shift;
     showCurrentRow(m_data.shiftList(shift));
 }
 
@@ -330,12 +395,12 @@ void TimesheetWindow::refreshLists()
 
 Dataset &TimesheetWindow::currentShiftList()
 {
-    return m_data.shiftList(CurrentShift);
+    return m_data.shiftList(m_currentShift);
 }
 
 void TimesheetWindow::toggleConfirmation()
 {
-    if (UserRole == Role::Foreman)
+    if (m_role == Role::Foreman)
         return;
     Dataset &list = currentShiftList();
     if (list.isEmpty() || list.currentIndex() < 0)
@@ -350,7 +415,7 @@ void TimesheetWindow::toggleConfirmation()
 
 int TimesheetWindow::shownShift() const
 {
-    return CurrentShift >= 1 && CurrentShift <= DataModule::ShiftCount ? CurrentShift : 1;
+    return m_currentShift >= 1 && m_currentShift <= DataModule::ShiftCount ? m_currentShift : 1;
 }
 
 void TimesheetWindow::showChild(QDialog &child)

@@ -42,6 +42,14 @@ public:
     // Connects to the database named by the command line and opens the login window.
     // On failure tells the user, asks the program to end and returns false.
     bool start(const QStringList &arguments);
+    // Shows the login window, runs the version gate and puts the build in its caption; a key
+    // the login accepts enters this window.
+    void openLogin();
+    // Works as `role`: shift 1 current, every shift list unfiltered, the role's restrictions
+    // applied; shows this window modally in place of the login window.
+    void enterAs(Role role);
+    // Disables what the role may not use here and in the report launcher.
+    void applyRole(Role role);
 
     // Records this build in the database and ends the program when a newer build ran there.
     void checkVersion();
@@ -64,9 +72,8 @@ public:
     Dataset &currentShiftList();
     void selectShift(int shift);
 
-    int CurrentShift = 0;
-    Role UserRole = Role::Unknown;
-    BuildStamp Build;
+    int currentShift() const { return m_currentShift; }
+    Role role() const { return m_role; }
 
     DataModule &data() { return m_data; }
     Services &services() { return m_services; }
@@ -112,6 +119,9 @@ private:
 
     DataModule &m_data;
     Services &m_services;
+    int m_currentShift = 0;
+    Role m_role = Role::Unknown;
+    BuildStamp m_build;
     std::unique_ptr<LoginWindow> m_login;
     ReportLauncher *m_reportLauncher = nullptr;
     HoursSheetWindow *m_hoursSheet = nullptr;
