@@ -407,23 +407,28 @@ void EntryGuiTest::enterSavesEscapeWritesNothing()
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     EntryDialog &dialog = *main.entryDialog();
-    const auto fill = [&] {
-        dialog.prepareAdd(main.currentShiftList(), Monday, {1, false});
+    // The worker and the operation are picked in the shown dialog, then the quantity typed.
+    const auto fill = [](QWidget *shown) {
         chooseInNextList(1);
-        dialog.pickWorker();
+        shown->findChild<QPushButton *>("Button3")->click();
         chooseInNextList(1);
-        dialog.pickOperation();
-        field(&dialog, "Edit3")->setText(QStringLiteral("1"));
+        shown->findChild<QPushButton *>("Button4")->click();
+        QTest::mouseClick(field(shown, "Edit3"), Qt::LeftButton);
+        field(shown, "Edit3")->clear();
+        type(field(shown, "Edit3"), QStringLiteral("1"));
     };
-    fill();
-    onModal([](QWidget *shown) { QTest::keyClick(field(shown, "Edit3"), Qt::Key_Escape); });
+    dialog.prepareAdd(main.currentShiftList(), Monday, {1, false});
+    onModal([&](QWidget *shown) {
+        fill(shown);
+        QTest::keyClick(field(shown, "Edit3"), Qt::Key_Escape);
+    });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QCOMPARE(records(), 0);
     QCOMPARE(field(&dialog, "Edit3")->text(), QStringLiteral("1"));
 
-    fill();
-    onModal([](QWidget *shown) {
-        field(shown, "Edit3")->setFocus();
+    dialog.prepareAdd(main.currentShiftList(), Monday, {1, false});
+    onModal([&](QWidget *shown) {
+        fill(shown);
         type(field(shown, "Edit3"), QStringLiteral("2x"));
         QTest::keyClick(field(shown, "Edit3"), Qt::Key_Return);
     });
