@@ -62,7 +62,7 @@ void ReferenceTest::verifyNothingHeld()
 // The shared list as "marka/type/kind text/norm rows/lowest price".
 QStringList ReferenceTest::operationsList()
 {
-    Dataset &operations = m_session->data.Oper();
+    Dataset &operations = m_session->data.operations();
     operations.reopen();
     QStringList rows;
     for (int row = 0; row < operations.recordCount(); ++row) {

@@ -266,15 +266,15 @@ void ReportsTest::erpCardsNeitherBreakNorDoubleTheLists()
                                       "values (-1, :code, 'Второй А.А.', :employee)"),
                        {{"code", code}, {"employee", employee}});
     DataModule &data = m_session->data;
-    data.Smena(1).setParam(QStringLiteral("data"), From);
-    data.Smena(1).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
-    data.Smena(1).open();
-    QCOMPARE(data.Smena(1).recordCount(), 1);
-    QCOMPARE(data.Smena(1).value(0, QStringLiteral("fio")).toString(), worker);
-    data.H_Tabel(1).setParam(QStringLiteral("mnth"), 3);
-    data.H_Tabel(1).setParam(QStringLiteral("yea"), 2024);
-    data.H_Tabel(1).open();
-    QCOMPARE(data.H_Tabel(1).recordCount(), 1);
+    data.shiftList(1).setParam(QStringLiteral("data"), From);
+    data.shiftList(1).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    data.shiftList(1).open();
+    QCOMPARE(data.shiftList(1).recordCount(), 1);
+    QCOMPARE(data.shiftList(1).value(0, QStringLiteral("fio")).toString(), worker);
+    data.hoursList(1).setParam(QStringLiteral("mnth"), 3);
+    data.hoursList(1).setParam(QStringLiteral("yea"), 2024);
+    data.hoursList(1).open();
+    QCOMPARE(data.hoursList(1).recordCount(), 1);
 
     for (const PeriodReport report : {PeriodReport::Workers, PeriodReport::WorkersDetail}) {
         const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("t_Report"));
