@@ -72,6 +72,7 @@ void print(const char *what, const Timing &t)
                 what, t.pages, t.server, t.fetch, t.layout, t.pdf, t.fetch + t.layout + t.pdf, ours / t.server);
     std::printf("%-16s PDF of the same pages: ours %7.1f ms  Qt %7.1f ms  cairo %7.1f ms\n", "", t.pdf, t.qtPdf,
                 t.cairoPdf);
+    printGoal("the report in all", t.fetch + t.layout + t.pdf, " ms", 600);
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench_reports DATABASE SERVER [WORKERS PRODUCTS]\n");
+        std::fprintf(stderr, "usage: bench_reports DATABASE SERVER [WORKERS PRODUCTS PERSONS]\n");
         return 2;
     }
     // Two records a worker and day: 1,700 workers give over 100,000 records in the month.
@@ -96,11 +97,14 @@ int main(int argc, char *argv[])
         QElapsedTimer seeding;
         seeding.start();
         const BusyMonth busy = seedUpToLastMonth(data, plant);
+        const int persons = args.value(5, QStringLiteral("100000")).toInt();
+        addErpPersons(data, persons);
         const QDate monthStart = busy.first;
         const QDate monthEnd = busy.next;
         std::printf("plant: %d workers, %d products, %d records in %s (seeded in %.1f s)\n", plant.workers,
                     plant.products, busy.records, qPrintable(monthStart.toString(QStringLiteral("MM.yyyy"))),
                     seeding.elapsed() / 1000.0);
+        std::printf("ERP person table: %d persons beside the %d workers\n", persons, plant.workers);
 
         const QVariantMap period{{QStringLiteral("data1"), monthStart}, {QStringLiteral("data2"), monthEnd}};
         const struct
