@@ -307,13 +307,15 @@ void ReportsTest::erpPersonTableOfAnyLengthChangesNoList()
                 list.setParam(QStringLiteral("data"), day);
                 list.open();
                 for (int row = 0; row < list.recordCount(); ++row)
-                    rows << list.value(row, QStringLiteral("fio")).toString() + list.value(row, QStringLiteral("summa")).toString();
+                    rows << list.value(row, QStringLiteral("fio")).toString() +
+                                list.value(row, QStringLiteral("summa")).toString();
             }
         }
         const std::unique_ptr<Dataset> report = data.newQuery(QStringLiteral("t_Report"));
         openPeriodReport(*report, PeriodReport::WorkersDetail, From, To, ProductKind::All);
         for (int row = 0; row < report->recordCount(); ++row)
-            rows << report->value(row, QStringLiteral("fio")).toString() + report->value(row, QStringLiteral("summa")).toString();
+            rows << report->value(row, QStringLiteral("fio")).toString() +
+                        report->value(row, QStringLiteral("summa")).toString();
         return rows;
     };
     const QStringList before = lists();

@@ -24,8 +24,7 @@ const char *const PersonSignatureSql =
     "  case when current_setting('track_counts') = 'off' then clock_timestamp() end)\n"
     "from (select 'cmn_contractor.person'::regclass::oid) person(oid)";
 
-const char *const CurrentCardsSql =
-    "select count(*) as cnt from accounts_dep.person_signature where signature = (%1)";
+const char *const CurrentCardsSql = "select count(*) as cnt from accounts_dep.person_signature where signature = (%1)";
 
 const char *const LockCardsSql = "lock table accounts_dep.worker_card in exclusive mode";
 
