@@ -18,6 +18,14 @@ struct Plant
     int days = 365;
 };
 
+// The rest of an ERP's person table, beside the plant's workers: customers, suppliers and
+// former staff, none an employee, each with a code: some not a number, some repeating another's
+// code or a worker's. The table is analysed afterwards.
+void addErpPersons(DataModule &data, int count);
+
+// Whether a measured figure meets its goal, printed beside it.
+void printGoal(const char *what, double value, const char *unit, double limit);
+
 // Every worker works every day up to `last` on shift 1 to 4 by turns, two records a day, on the
 // six operations that are his;
 // the hours table is filled in step. Empties the tables first.

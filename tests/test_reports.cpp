@@ -90,6 +90,7 @@ private slots:
     void launcherPreviewsChosenKindAndPeriod();
     void erpCardsNeitherBreakNorDoubleTheLists_data();
     void erpCardsNeitherBreakNorDoubleTheLists();
+    void erpPersonTableOfAnyLengthChangesNoList();
     void namesakesStaySeparateWorkers();
     void nullKindBelongsToNeitherChoice_data();
     void nullKindBelongsToNeitherChoice();
@@ -262,12 +263,15 @@ void ReportsTest::erpCardsNeitherBreakNorDoubleTheLists()
     QFETCH(QVariant, code);
     QFETCH(bool, employee);
     QFETCH(QString, worker);
+    DataModule &data = m_session->data;
+    // The cards are taken before the ERP adds one, so the list has to notice the change.
+    data.shiftList(1).setParam(QStringLiteral("data"), From);
+    data.shiftList(1).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    data.shiftList(1).open();
+    QCOMPARE(data.shiftList(1).value(0, QStringLiteral("fio")).toString(), QStringLiteral("Антонов А.А."));
     m_session->db.exec(QStringLiteral("insert into cmn_contractor.person (id, s_code, s_caption, b_employee) "
                                       "values (-1, :code, 'Второй А.А.', :employee)"),
                        {{"code", code}, {"employee", employee}});
-    DataModule &data = m_session->data;
-    data.shiftList(1).setParam(QStringLiteral("data"), From);
-    data.shiftList(1).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     data.shiftList(1).open();
     QCOMPARE(data.shiftList(1).recordCount(), 1);
     QCOMPARE(data.shiftList(1).value(0, QStringLiteral("fio")).toString(), worker);
@@ -286,6 +290,39 @@ void ReportsTest::erpCardsNeitherBreakNorDoubleTheLists()
     openHoursSheet(*hours, 3, 2024);
     QCOMPARE(hours->recordCount(), 1);
     QCOMPARE(hours->value(0, QStringLiteral("sd1")).toInt(), 10);
+}
+
+// The ERP's customers, suppliers and former staff share its person table: thousands of their
+// cards, some without a number and some repeating a worker's code, change no list.
+void ReportsTest::erpPersonTableOfAnyLengthChangesNoList()
+{
+    DataModule &data = m_session->data;
+    const auto lists = [&] {
+        QStringList rows;
+        for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
+            Dataset &list = data.shiftList(shift);
+            list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+            for (const QDate &day : {From, From.addDays(9), From.addDays(14), From.addDays(19)}) {
+                list.setParam(QStringLiteral("data"), day);
+                list.open();
+                for (int row = 0; row < list.recordCount(); ++row)
+                    rows << list.value(row, QStringLiteral("fio")).toString() +
+                                list.value(row, QStringLiteral("summa")).toString();
+            }
+        }
+        const std::unique_ptr<Dataset> report = data.newQuery(QStringLiteral("t_Report"));
+        openPeriodReport(*report, PeriodReport::WorkersDetail, From, To, ProductKind::All);
+        for (int row = 0; row < report->recordCount(); ++row)
+            rows << report->value(row, QStringLiteral("fio")).toString() +
+                        report->value(row, QStringLiteral("summa")).toString();
+        return rows;
+    };
+    const QStringList before = lists();
+    QCOMPARE(before.size(), 8);
+    m_session->db.exec(QStringLiteral("insert into cmn_contractor.person (s_code, s_caption, b_employee) "
+                                      "select case i % 3 when 0 then 'K-' || i when 1 then (5000 + i)::text "
+                                      "else '0101' end, 'Контрагент ' || i, false from generate_series(1, 5000) i"));
+    QCOMPARE(lists(), before);
 }
 
 // Two workers of one short name are two groups, each with its own money, in the worker reports

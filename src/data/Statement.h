@@ -43,6 +43,7 @@ private:
     DataModule &m_module;
     QString m_sql;
     PositionalStatement m_positional;
+    bool m_readsWorkerCards = false;
     QHash<QString, QVariant> m_params;
 };
 
