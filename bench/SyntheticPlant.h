@@ -46,11 +46,3 @@ double serverTime(DataModule &data, const QString &sql, const QVariantMap &param
 
 double median(std::vector<double> values);
 
-// Answers every message box silently, so a benchmark never waits for a person.
-class SilentMessages : public Messages
-{
-public:
-    void error(const QString &, const QString &) override {}
-    void information(const QString &, const QString &) override {}
-    bool question(const QString &, const QString &) override { return false; }
-};
