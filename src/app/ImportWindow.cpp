@@ -3,8 +3,8 @@
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "import/LegacyImport.h"
+#include "services/Services.h"
 #include "ui/Messages.h"
-#include "ui/Services.h"
 
 #include <QLocale>
 

@@ -19,13 +19,13 @@
 #include "reference/ProductsWindow.h"
 #include "reference/WorkersWindow.h"
 #include "reports/ReportLauncher.h"
+#include "services/Services.h"
 #include "ui/BusyCursor.h"
 #include "ui/DatasetGrid.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
 #include "ui/RadioGroup.h"
-#include "ui/Services.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "reports/ReportPresenter.h"
+#include "services/Services.h"
 #include "spreadsheet/DesktopSpreadsheet.h"
 #include "ui/MessageBoxes.h"
-#include "ui/Services.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -8,11 +8,11 @@
 #include "reference/OperationsStore.h"
 #include "reference/OperationsWindow.h"
 #include "reference/WorkersWindow.h"
+#include "services/Services.h"
 #include "ui/DatePicker.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
-#include "ui/Services.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -10,12 +10,12 @@
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
+#include "services/Services.h"
 #include "ui/BusyCursor.h"
 #include "ui/DatasetGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
-#include "ui/Services.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "data/DataModule.h"
 #include "reference/NormsModel.h"
+#include "services/Services.h"
 #include "ui/ErrorDisplay.h"
-#include "ui/Services.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

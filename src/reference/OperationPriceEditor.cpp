@@ -5,11 +5,11 @@
 #include "reference/OperationTypesWindow.h"
 #include "reference/OperationsStore.h"
 #include "reference/ProductsWindow.h"
+#include "services/Services.h"
 #include "ui/DecimalKeys.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
-#include "ui/Services.h"
 
 #include <QComboBox>
 #include <QGridLayout>

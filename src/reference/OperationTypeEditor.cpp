@@ -2,10 +2,10 @@
 
 #include "data/DataModule.h"
 #include "reference/OperationTypesStore.h"
+#include "services/Services.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
-#include "ui/Services.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "reference/OperationTypeEditor.h"
 #include "reference/OperationTypesStore.h"
-#include "ui/Services.h"
+#include "services/Services.h"
 
 OperationTypesWindow::OperationTypesWindow(DataModule &data, Services &services, QWidget *parent)
     : NamedItemsWindow(data.operationTypes(), {{.field = "VID", .title = "Операции", .width = 309}},

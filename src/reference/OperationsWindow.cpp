@@ -7,10 +7,10 @@
 #include "reference/OperationPriceEditor.h"
 #include "reference/OperationsStore.h"
 #include "reference/PriceList.h"
+#include "services/Services.h"
 #include "ui/BusyCursor.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
-#include "ui/Services.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 
 #include "data/DataModule.h"
 #include "reference/ProductsStore.h"
+#include "services/Services.h"
 #include "ui/DecimalKeys.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
-#include "ui/Services.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

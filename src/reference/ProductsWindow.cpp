@@ -5,8 +5,8 @@
 #include "reference/ProductEditor.h"
 #include "reference/ProductsStore.h"
 #include "reference/ReferenceUses.h"
+#include "services/Services.h"
 #include "ui/ErrorDisplay.h"
-#include "ui/Services.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "reference/WorkersWindow.h"
 
 #include "data/DataModule.h"
+#include "services/Services.h"
 #include "ui/ErrorDisplay.h"
-#include "ui/Services.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,12 +6,12 @@
 #include "reports/ProductSummaryExport.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
+#include "services/Services.h"
 #include "ui/BusyCursor.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
 #include "ui/RadioGroup.h"
-#include "ui/Services.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -2,9 +2,9 @@
 
 #include "data/Clock.h"
 #include "reports/ReportPresenter.h"
+#include "services/Services.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "support/RecordingMessages.h"
-#include "ui/Services.h"
 
 #include <functional>
 
