@@ -75,6 +75,32 @@ ProductKind kindOption(const QCommandLineParser &parser)
     return kinds.value(name);
 }
 
+MonthOption monthOption(const QCommandLineParser &parser)
+{
+    return {intOption(parser, QStringLiteral("month"), 1, 12), intOption(parser, QStringLiteral("year"), 1900, 9999)};
+}
+
+PeriodOption periodOption(const QCommandLineParser &parser)
+{
+    return {dateOption(parser, QStringLiteral("from")), dateOption(parser, QStringLiteral("to")), kindOption(parser)};
+}
+
+std::optional<int> startSubjectCommand(const QStringList &arguments, const QStringList &options, bool known,
+                                       const char *what, QCommandLineParser &parser, QTextStream &errors,
+                                       const char *usage)
+{
+    QTextStream output(stdout);
+    if (printsHelp(arguments, output, usage))
+        return 0;
+    if (!parseOptions(parser, options, arguments.mid(1), errors, usage))
+        return 2;
+    if (!known) {
+        errors << "unknown " << what << " '" << arguments.value(0) << "'\n" << usage;
+        return 2;
+    }
+    return std::nullopt;
+}
+
 int runCommand(QTextStream &errors, const char *usage, const std::function<int()> &work)
 {
     try {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DataModule;
 
@@ -36,6 +37,30 @@ QDate dateOption(const QCommandLineParser &parser, const QString &option);
 int intOption(const QCommandLineParser &parser, const QString &option, int low, int high);
 // --kind: all (the default), finished or blanks.
 ProductKind kindOption(const QCommandLineParser &parser);
+
+// The month of an hours sheet: --month 1…12 and --year.
+struct MonthOption
+{
+    int month = 0;
+    int year = 0;
+};
+MonthOption monthOption(const QCommandLineParser &parser);
+
+// A period of the period reports: --from, --to (the day after it) and --kind.
+struct PeriodOption
+{
+    QDate from;
+    QDate to;
+    ProductKind kind = ProductKind::All;
+};
+PeriodOption periodOption(const QCommandLineParser &parser);
+
+// The start of a command with a subject (`report workers …`, `export hours …`): help, the
+// options, a subject it knows (`known`; `what` names the command in the message). The exit status
+// when the command ends there, 0 after help and 2 for a bad argument; nothing otherwise.
+std::optional<int> startSubjectCommand(const QStringList &arguments, const QStringList &options, bool known,
+                                       const char *what, QCommandLineParser &parser, QTextStream &errors,
+                                       const char *usage);
 
 // Runs a command's work and returns its exit status: a bad argument is 2 with the usage, a
 // database error 1 with the server's text.

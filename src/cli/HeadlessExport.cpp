@@ -36,34 +36,27 @@ const ExportProgress Silent = [](int, int) {};
 int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
 {
     const QString name = arguments.value(0);
-    QTextStream output(stdout);
-    if (printsHelp(arguments, output, Usage))
-        return 0;
-    QCommandLineParser parser;
-    if (!parseOptions(parser, {"database", "server", "from", "to", "kind", "xlsx", "month", "year"}, arguments.mid(1),
-                      errors, Usage))
-        return 2;
     const bool hours = name == QLatin1String("hours");
     const bool prices = name == QLatin1String("price-list");
-    if (!hours && !prices && name != QLatin1String("products-summary")) {
-        errors << "unknown export '" << name << "'\n" << Usage;
-        return 2;
-    }
+    QCommandLineParser parser;
+    if (const std::optional<int> status = startSubjectCommand(
+            arguments, {"database", "server", "from", "to", "kind", "xlsx", "month", "year"},
+            hours || prices || name == QLatin1String("products-summary"), "export", parser, errors, Usage))
+        return *status;
     return runCommand(errors, Usage, [&] {
         const QString path = requiredOption(parser, QStringLiteral("xlsx"));
         std::function<void(Dataset &, Spreadsheet &)> fill;
         if (prices) {
             fill = [](Dataset &query, Spreadsheet &sheet) { exportPriceList(query, sheet); };
         } else if (hours) {
-            const int month = intOption(parser, QStringLiteral("month"), 1, 12);
-            const int year = intOption(parser, QStringLiteral("year"), 1900, 9999);
-            fill = [=](Dataset &query, Spreadsheet &sheet) { exportHours(query, sheet, month, year, Silent); };
-        } else {
-            const QDate from = dateOption(parser, QStringLiteral("from"));
-            const QDate to = dateOption(parser, QStringLiteral("to"));
-            const ProductKind kind = kindOption(parser);
+            const MonthOption month = monthOption(parser);
             fill = [=](Dataset &query, Spreadsheet &sheet) {
-                exportProductSummary(query, sheet, from, to, kind, Silent);
+                exportHours(query, sheet, month.month, month.year, Silent);
+            };
+        } else {
+            const PeriodOption period = periodOption(parser);
+            fill = [=](Dataset &query, Spreadsheet &sheet) {
+                exportProductSummary(query, sheet, period.from, period.to, period.kind, Silent);
             };
         }
         const std::unique_ptr<DataModule> data = connectedModule(parser);

@@ -39,37 +39,24 @@ const char *const Usage =
 // What to print, read from the arguments before anything touches the database.
 struct Request
 {
-    bool hours = false;
+    std::optional<MonthOption> hours;
     PeriodReport report = PeriodReport::Workers;
-    QDate from;
-    QDate to;
-    ProductKind kind = ProductKind::All;
-    int month = 0;
-    int year = 0;
+    PeriodOption period;
 };
 
 Request readRequest(const QString &name, const QCommandLineParser &parser)
 {
-    Request request;
-    request.hours = name == QLatin1String("hours");
-    if (request.hours) {
-        request.month = intOption(parser, QStringLiteral("month"), 1, 12);
-        request.year = intOption(parser, QStringLiteral("year"), 1900, 9999);
-        return request;
-    }
-    request.report = periodReports().value(name);
-    request.from = dateOption(parser, QStringLiteral("from"));
-    request.to = dateOption(parser, QStringLiteral("to"));
-    request.kind = kindOption(parser);
-    return request;
+    if (name == QLatin1String("hours"))
+        return {monthOption(parser)};
+    return {std::nullopt, periodReports().value(name), periodOption(parser)};
 }
 
 report::RenderedReport generate(const Request &request, DataModule &data)
 {
     const ReportQuery query(data, QStringLiteral("report"));
     if (request.hours)
-        return generateHoursSheet(*query, request.month, request.year);
-    return generatePeriodReport(*query, request.report, request.from, request.to, request.kind);
+        return generateHoursSheet(*query, request.hours->month, request.hours->year);
+    return generatePeriodReport(*query, request.report, request.period.from, request.period.to, request.period.kind);
 }
 
 }  // namespace
@@ -77,17 +64,11 @@ report::RenderedReport generate(const Request &request, DataModule &data)
 int runHeadlessReport(const QStringList &arguments, QTextStream &errors)
 {
     const QString name = arguments.value(0);
-    QTextStream output(stdout);
-    if (printsHelp(arguments, output, Usage))
-        return 0;
     QCommandLineParser parser;
-    if (!parseOptions(parser, {"database", "server", "from", "to", "kind", "pdf", "month", "year"}, arguments.mid(1),
-                      errors, Usage))
-        return 2;
-    if (name != QLatin1String("hours") && !periodReports().contains(name)) {
-        errors << "unknown report '" << name << "'\n" << Usage;
-        return 2;
-    }
+    if (const std::optional<int> status = startSubjectCommand(
+            arguments, {"database", "server", "from", "to", "kind", "pdf", "month", "year"},
+            name == QLatin1String("hours") || periodReports().contains(name), "report", parser, errors, Usage))
+        return *status;
     return runCommand(errors, Usage, [&] {
         const QString pdf = requiredOption(parser, QStringLiteral("pdf"));
         const Request request = readRequest(name, parser);
