@@ -1,11 +1,24 @@
 #include "data/ConnectionString.h"
 
+#include <QRegularExpression>
+
+QString odbcValue(const QString &value)
+{
+    // Characters that ODBC reserves in attribute values, and blanks a parser would trim.
+    static const QRegularExpression needsBraces(QStringLiteral("[\\[\\]{}(),;?*=!@]|^\\s|\\s$"));
+    if (!value.contains(needsBraces))
+        return value;
+    QString quoted = value;
+    quoted.replace(u'}', QLatin1String("}}"));
+    return u'{' + quoted + u'}';
+}
+
 QString connectionString(const QString &database, const QString &server)
 {
     const bool fallback = server.isEmpty();
     return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") +
-           (fallback ? QString::fromLatin1(FallbackDatabase) : database) + QStringLiteral(";SERVER=") +
-           (fallback ? QString::fromLatin1(FallbackServer) : server) +
+           odbcValue(fallback ? QString::fromLatin1(FallbackDatabase) : database) + QStringLiteral(";SERVER=") +
+           odbcValue(fallback ? QString::fromLatin1(FallbackServer) : server) +
            QStringLiteral(";PORT=5432;UID=sys;PWD=vomalux;SSLmode=allow;") +
            QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;"
                           "ShowSystemTables=0;Fetch=100;UnknownSizes=0;MaxVarcharSize=255;"
