@@ -60,7 +60,7 @@ void RulesTest::connectionStringFromTwoArguments()
                                         "UID=sys;PWD=vomalux;SSLmode=allow;ReadOnly=0;Protocol=7.4;")));
     QVERIFY(s.contains(QStringLiteral("MaxLongVarcharSize=8190;Debug=0;CommLog=0;")));
     QVERIFY(s.contains(QStringLiteral("UpdatableCursors=1;TrueIsMinus1=0;")));
-    QVERIFY(s.endsWith(QStringLiteral("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1")));
+    QVERIFY(s.contains(QStringLiteral("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1;pqopt={")));
     QCOMPARE(connectionString(QStringLiteral("x"), QStringLiteral("/run/pg")).section(u';', 1, 2),
              QStringLiteral("DATABASE=x;SERVER=/run/pg"));
 }
