@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     const int exportedWorkers = args.value(5, QStringLiteral("500")).toInt();
     SilentMessages silent;
     QTemporaryDir dir;
-    DataModule data(silent);
+    DataModule data;
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
         const BusyMonth busy = seedUpToLastMonth(data, plant);

@@ -8,6 +8,7 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/LockTimeout.h"
 #include "entries/EntryStore.h"
 
 #include <QCoreApplication>
@@ -43,15 +44,22 @@ const QDate FirstDay(2024, 3, 1);
 const char *const PgBin = "/usr/lib/postgresql/15/bin";
 
 // The statements of one save of a new record, as pgbench runs them, with the store's lock keys:
-// the month shared with other saves and the day's lock, the duplicate check, the insert, the
-// month's lock and the day's hours, whose row is added when the month has none yet.
+// the month shared with other saves and the day's lock, the product and operation held for key
+// share, the duplicate check, the insert, the month's lock and the day's hours, whose row is
+// added when the month has none yet.
 const char *const PgbenchScript =
     "\\set w random(1, 24)\n"
     "\\set day random(1, 28)\n"
     "\\set c random(1, 1000000000)\n"
     "\\set code (2460370 + :day) * 8 + 1\n"
     "BEGIN;\n"
-    "SELECT pg_advisory_xact_lock_shared(202403), pg_advisory_xact_lock(:w, :code);\n"
+    "SELECT pg_advisory_xact_lock_shared(202403);
+"
+    "SELECT pg_advisory_xact_lock(:w, :code);
+"
+    "SELECT count(*) AS cnt FROM (SELECT id FROM accounts_dep.izdel WHERE id = 1 FOR KEY SHARE) p, "
+    "(SELECT id FROM accounts_dep.oper WHERE id = 1 FOR KEY SHARE) o;
+"
     "SELECT count(id) AS cnt FROM accounts_dep.smena WHERE w_id = :w AND o_id = 1 AND i_id = 1 "
     "AND data = make_date(2024, 3, :day) AND smena = 1 AND id <> 0 AND color = :c;\n"
     "INSERT INTO accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, vvod, ok, "
@@ -135,8 +143,6 @@ QString outcomeName(SaveOutcome outcome)
         return QStringLiteral("gone");
     case SaveOutcome::ChangedElsewhere:
         return QStringLiteral("changed");
-    case SaveOutcome::Busy:
-        return QStringLiteral("busy");
     }
     return QStringLiteral("unknown");
 }
@@ -152,8 +158,7 @@ RunResult runStations(const QString &connection, int rounds,
     std::vector<std::thread> stations;
     for (int station = 0; station < Stations; ++station) {
         stations.emplace_back([&, station] {
-            SilentMessages none;
-            DataModule own(none, QStringLiteral("station%1").arg(station));
+            DataModule own(QStringLiteral("station%1").arg(station));
             own.connectTo(connection);
             start.arrive_and_wait();
             for (int round = 0; round < rounds; ++round) {
@@ -167,6 +172,8 @@ RunResult runStations(const QString &connection, int rounds,
                 took.start();
                 try {
                     attempt.outcome = outcomeName(saveEntry(own, attempt.entry));
+                } catch (const LockTimeout &) {
+                    attempt.outcome = QStringLiteral("busy");
                 } catch (const DatabaseError &error) {
                     attempt.outcome = error.isConnectionLost() ? QStringLiteral("connection lost")
                                                                : QStringLiteral("error: ") + error.text().simplified();
@@ -317,8 +324,7 @@ double pgbenchFloor(DataModule &data, const QString &database, const QString &se
 void faults(const QString &connection, const QString &dataFolder, int total, const std::atomic<int> &done,
             const std::atomic<bool> &over, int &terminated, bool &restarted)
 {
-    SilentMessages none;
-    DataModule killer(none, QStringLiteral("faults"));
+    DataModule killer(QStringLiteral("faults"));
     killer.connectTo(connection);
     QRandomGenerator random(20240305);
     bool restartTried = false;
@@ -366,8 +372,7 @@ int main(int argc, char *argv[])
     const QString connection = connectionString(args.at(1), args.at(2));
     const QString dataFolder = qEnvironmentVariable("PIECEWORK_BENCH_DATA");
     const QDir logs(QCoreApplication::applicationDirPath());
-    SilentMessages silent;
-    DataModule data(silent, QStringLiteral("load"));
+    DataModule data(QStringLiteral("load"));
     try {
         data.connectTo(connection);
         prepare(data);

@@ -3,6 +3,7 @@
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/LockTimeout.h"
 #include "data/Transaction.h"
 #include "entries/EntryStore.h"
 #include "entries/HoursUpkeep.h"
@@ -200,8 +201,7 @@ void HoursTest::rebuildAndSavesWaitForEachOther()
                        {{"i", m_product}, {"o", m_operation}, {"d", entry.date}});
         int rows = -1;
         std::thread rebuild([&] {
-            RecordingMessages unused;
-            DataModule station(unused, QStringLiteral("rebuilding"));
+            DataModule station(QStringLiteral("rebuilding"));
             station.connectTo(connectionString(db.name(), TestDatabase::server()));
             rows = rebuildMonth(station, 3, 2024);
         });
@@ -219,8 +219,7 @@ void HoursTest::rebuildAndSavesWaitForEachOther()
     ShiftEntry other = entry;
     other.worker = 103;
     std::thread save([&] {
-        RecordingMessages unused;
-        DataModule station(unused, QStringLiteral("saving"));
+        DataModule station(QStringLiteral("saving"));
         station.connectTo(connectionString(db.name(), TestDatabase::server()));
         saveEntry(station, other);
     });
@@ -240,8 +239,7 @@ void HoursTest::rebuildsAndSavesFromSeveralStations()
     QStringList failures;
     std::mutex guard;
     const auto station = [&](const QString &name, const std::function<void(DataModule &)> &work) {
-        RecordingMessages unused;
-        DataModule own(unused, name);
+        DataModule own(name);
         try {
             own.connectTo(connectionString(db.name(), TestDatabase::server()));
             work(own);
@@ -294,15 +292,14 @@ void HoursTest::rebuildGivesUpOnALongSave()
     DataModule &saving = m_session->data;
     Transaction save(saving.connection());
     lockWorkerDay(saving, {102, 1, March});
-    RecordingMessages unused;
-    DataModule station(unused, QStringLiteral("rebuilding"));
+    DataModule station(QStringLiteral("rebuilding"));
     station.connectTo(connectionString(db.name(), TestDatabase::server()));
     station.setWriteLockTimeoutMs(200);
     try {
         rebuildMonth(station, 3, 2024);
         QFAIL("the rebuild did not wait for the save");
-    } catch (const DatabaseError &error) {
-        QVERIFY2(error.isLockTimeout(), qPrintable(error.text()));
+    } catch (const LockTimeout &error) {
+        QCOMPARE(error.lock(), HeldLock::MonthInUse);
     }
     QCOMPARE(monthRows(db, 3, 2024), QStringLiteral("101/1:%1").arg(days({{3, 5}})));
     // Another month is not held.

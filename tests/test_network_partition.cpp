@@ -71,7 +71,7 @@ void NetworkPartitionTest::cleanup()
 
 std::unique_ptr<DataModule> NetworkPartitionTest::station()
 {
-    auto module = std::make_unique<DataModule>(m_session->messages, QStringLiteral("station"));
+    auto module = std::make_unique<DataModule>(QStringLiteral("station"));
     module->connectTo(connectionString(m_session->db.name(), NetworkPartition::serverAddress()));
     return module;
 }

@@ -11,7 +11,6 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Domain.h"
-#include "data/Messages.h"
 #include "entries/EntryDialog.h"
 #include "entries/EntryStore.h"
 #include "hours/HoursSheetWindow.h"
@@ -24,6 +23,7 @@
 #include "ui/DatasetGrid.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QAction>
@@ -391,8 +391,6 @@ void TimesheetWindow::Button3Click()
     list.reopen();
     if (outcome == DeleteOutcome::ChangedElsewhere)
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(ChangedBeforeDeleteMessage));
-    else if (outcome == DeleteOutcome::Busy)
-        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyDayMessage));
 }
 
 void TimesheetWindow::N1Click()

@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
     // Anything but a database error (which the windows report themselves) escaping the start
     // is shown, and the program ends with a failure status instead of aborting.
     try {
-        DataModule data(messages);
+        DataModule data;
         TimesheetWindow main(data, services);
         const QStringList arguments = QApplication::arguments().mid(1);
         if (!main.FormCreate(arguments))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Messages.h"
 #include "reports/ReportQueries.h"
+#include "ui/Messages.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -61,4 +61,4 @@ ProductKind kindOption(const QCommandLineParser &parser);
 // database error 1 with the server's text.
 int runCommand(QTextStream &errors, const char *usage, const std::function<int()> &work);
 // The data module connected to --database on --server.
-std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser, Messages &messages);
+std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser);

@@ -65,7 +65,7 @@ int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
             };
         }
         StreamMessages messages(errors);
-        const std::unique_ptr<DataModule> data = connectedModule(parser, messages);
+        const std::unique_ptr<DataModule> data = connectedModule(parser);
         FileSpreadsheet sheet(messages, path);
         const ReportQuery query(*data, QStringLiteral("export"));
         fill(*query, sheet);

@@ -3,7 +3,6 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "data/Messages.h"
 #include "data/ReportQuery.h"
 #include "entries/HoursUpkeep.h"
 #include "hours/HoursStore.h"
@@ -15,6 +14,7 @@
 #include "ui/DatasetGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QComboBox>
@@ -249,12 +249,9 @@ void HoursSheetWindow::Button1Click()
         try {
             rebuildMonth(m_data, month(), year());
             m_progress->setValue(days);
-        } catch (const DatabaseError &error) {
+        } catch (const DatabaseError &) {
             // The month is as it was: the lists show it again either way.
-            if (error.isLockTimeout())
-                m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyMonthMessage));
-            else
-                failure = std::current_exception();
+            failure = std::current_exception();
         }
     }
     m_progress->hide();

@@ -2,7 +2,6 @@
 
 #include "data/DataModule.h"
 #include "data/Domain.h"
-#include "data/Messages.h"
 #include "data/ReportQuery.h"
 #include "reference/NormsWindow.h"
 #include "reference/OperationPriceEditor.h"
@@ -10,6 +9,7 @@
 #include "reports/PriceList.h"
 #include "ui/BusyCursor.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QCheckBox>

@@ -2,7 +2,6 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "data/Messages.h"
 #include "data/ReportQuery.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
@@ -10,6 +9,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/RadioGroup.h"
 #include "ui/Services.h"
 

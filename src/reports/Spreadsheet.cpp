@@ -1,6 +1,6 @@
 #include "reports/Spreadsheet.h"
 
-#include "data/Messages.h"
+#include "ui/Messages.h"
 
 #include <QDir>
 

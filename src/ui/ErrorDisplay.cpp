@@ -2,7 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/DecimalNumbers.h"
-#include "data/Messages.h"
+#include "ui/Messages.h"
 
 bool reportingDatabaseErrors(Messages &messages, const std::function<void()> &action)
 {
