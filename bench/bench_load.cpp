@@ -38,7 +38,6 @@ namespace {
 
 constexpr int Stations = 16;
 constexpr int SharedStations = Stations / 2;
-constexpr int Workers = 24;
 constexpr int FloorRuns = 3;
 const QDate FirstDay(2024, 3, 1);
 const char *const PgBin = "/usr/lib/postgresql/15/bin";
@@ -53,13 +52,10 @@ const char *const PgbenchScript =
     "\\set c random(1, 1000000000)\n"
     "\\set code (2460370 + :day) * 8 + 1\n"
     "BEGIN;\n"
-    "SELECT pg_advisory_xact_lock_shared(202403);
-"
-    "SELECT pg_advisory_xact_lock(:w, :code);
-"
+    "SELECT pg_advisory_xact_lock_shared(202403);\n"
+    "SELECT pg_advisory_xact_lock(:w, :code);\n"
     "SELECT count(*) AS cnt FROM (SELECT id FROM accounts_dep.izdel WHERE id = 1 FOR KEY SHARE) p, "
-    "(SELECT id FROM accounts_dep.oper WHERE id = 1 FOR KEY SHARE) o;
-"
+    "(SELECT id FROM accounts_dep.oper WHERE id = 1 FOR KEY SHARE) o;\n"
     "SELECT count(id) AS cnt FROM accounts_dep.smena WHERE w_id = :w AND o_id = 1 AND i_id = 1 "
     "AND data = make_date(2024, 3, :day) AND smena = 1 AND id <> 0 AND color = :c;\n"
     "INSERT INTO accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, vvod, ok, "
@@ -164,7 +160,10 @@ RunResult runStations(const QString &connection, int rounds,
             for (int round = 0; round < rounds; ++round) {
                 const int tag = station * rounds + round + 1;
                 // The shared half race for one entry a round; the others each have a worker.
-                SaveAttempt attempt{.tag = tag, .station = station, .round = round};
+                SaveAttempt attempt;
+                attempt.tag = tag;
+                attempt.station = station;
+                attempt.round = round;
                 attempt.entry = station < SharedStations
                                     ? entryOf(1 + round % 16, FirstDay.addDays(round / 16), 0, tag)
                                     : entryOf(17 + station - SharedStations, FirstDay.addDays(round % 28), round, tag);
