@@ -7,7 +7,6 @@
 #include "support/DatabaseSession.h"
 #include "support/Fixture.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 class DataTest : public QObject
@@ -32,8 +31,6 @@ private slots:
     void unknownFieldIsAnErrorNamingIt();
     void transactionRollsBackUnlessCommitted();
     void connectionsLeaveNoDriverLog();
-    void connectionValuesAddNoAttributes_data();
-    void connectionValuesAddNoAttributes();
 
 private:
     QStringList namesIn(Dataset &list);
@@ -309,40 +306,6 @@ void DataTest::connectionsLeaveNoDriverLog()
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QStringList logs = QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("psqlodbc_*%1.log").arg(pid)});
     QCOMPARE(logs, QStringList());
-}
-
-void DataTest::connectionValuesAddNoAttributes_data()
-{
-    QTest::addColumn<QString>("value");
-    QTest::newRow("another attribute") << QStringLiteral(";Database=postgres");
-    QTest::newRow("opening brace") << QStringLiteral("{");
-    QTest::newRow("closing brace") << QStringLiteral("}");
-    QTest::newRow("brace and semicolon") << QStringLiteral("a}b;c");
-    QTest::newRow("braced attribute") << QStringLiteral("{;Database=postgres}");
-}
-
-// A database and a socket folder whose names hold the value are reached as named: nothing in
-// either name reads as an attribute of its own.
-void DataTest::connectionValuesAddNoAttributes()
-{
-    QFETCH(QString, value);
-    const QString database = m_session->db.name() + value;
-    QString quotedName = database;
-    quotedName.replace(u'"', QLatin1String("\"\""));
-    m_session->db.exec(QStringLiteral("create database \"%1\" owner sys").arg(quotedName));
-    QTemporaryDir folder;
-    const QString server = folder.filePath(QStringLiteral("s") + value);
-    QVERIFY(QFile::link(TestDatabase::server(), server));
-    QString reached;
-    try {
-        DataModule other(QStringLiteral("other"));
-        other.connectTo(connectionString(database, server));
-        reached = other.scalar(QStringLiteral("select current_database()")).toString();
-    } catch (const DatabaseError &error) {
-        reached = error.text();
-    }
-    m_session->db.exec(QStringLiteral("drop database \"%1\"").arg(quotedName));
-    QCOMPARE(reached, database);
 }
 
 QTEST_GUILESS_MAIN(DataTest)

@@ -1,5 +1,7 @@
 #include "data/ConnectionString.h"
 
+#include "data/DatabaseError.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -27,10 +29,15 @@ QString odbcValue(const QString &value)
 
 QString connectionString(const QString &database, const QString &server)
 {
+    // The PostgreSQL driver ends a value at ";" and keeps braces around a braced value as part
+    // of it, so these characters can be neither passed nor quoted.
+    static const QRegularExpression unquotable(QStringLiteral("[;{}]"));
+    if (database.contains(unquotable) || server.contains(unquotable))
+        throw DatabaseError(QStringLiteral("Имя базы данных или сервера не может содержать символы «;», «{» и «}»"));
     const bool fallback = server.isEmpty();
     return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") +
-           odbcValue(fallback ? QString::fromLatin1(FallbackDatabase) : database) + QStringLiteral(";SERVER=") +
-           odbcValue(fallback ? QString::fromLatin1(FallbackServer) : server) +
+           (fallback ? QString::fromLatin1(FallbackDatabase) : database) + QStringLiteral(";SERVER=") +
+           (fallback ? QString::fromLatin1(FallbackServer) : server) +
            QStringLiteral(";PORT=5432;UID=sys;PWD=vomalux;SSLmode=allow;") +
            QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;"
                           "ShowSystemTables=0;Fetch=100;UnknownSizes=0;MaxVarcharSize=255;"
