@@ -332,7 +332,8 @@ void faults(const QString &connection, const QString &dataFolder, int total, con
         if (!restartTried && done >= total / 2) {
             const QString pgCtl = QString::fromLatin1(PgBin) + QStringLiteral("/pg_ctl");
             QStringList command{pgCtl, QStringLiteral("-D"), dataFolder, QStringLiteral("-m"),
-                                QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("restart")};
+                                QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("-l"),
+                                dataFolder + QStringLiteral("/server.log"), QStringLiteral("restart")};
             // The server refuses to run as root: its owner restarts it.
             if (geteuid() == 0)
                 command = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + command;
