@@ -18,6 +18,8 @@ private slots:
 
     void productMarkasUniqueIgnoringCase();
     void operationTypeNamesUniqueIgnoringCase();
+    void namesAreComparedByTheServerAlone_data();
+    void namesAreComparedByTheServerAlone();
     void operationUniqueByProductTypeAndKind();
     void newOperationIsListedAtItsStartingPrice_data();
     void newOperationIsListedAtItsStartingPrice();
@@ -109,6 +111,35 @@ void ReferenceTest::operationTypeNamesUniqueIgnoringCase()
     QCOMPARE(m_session->db.scalar(QStringLiteral("select string_agg(vid, ';' order by id) from accounts_dep.vid_oper"))
                  .toString(),
              QStringLiteral("ГИБКА;Резка 50%_"));
+}
+
+void ReferenceTest::namesAreComparedByTheServerAlone_data()
+{
+    QTest::addColumn<bool>("product");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("accepted");
+    // The server's upper() keeps ß, so "STRASSE" is another name; the program's own upper case
+    // ("STRASSE" for "Straße") must play no part in the comparison.
+    for (const bool product : {true, false}) {
+        const char *const table = product ? "product" : "operation type";
+        QTest::addRow("%s, same", table) << product << QStringLiteral("Straße") << false;
+        QTest::addRow("%s, lower case", table) << product << QStringLiteral("straße") << false;
+        QTest::addRow("%s, spelt with ss", table) << product << QStringLiteral("STRASSE") << true;
+    }
+}
+
+void ReferenceTest::namesAreComparedByTheServerAlone()
+{
+    QFETCH(bool, product);
+    QFETCH(QString, second);
+    QFETCH(bool, accepted);
+    DataModule &data = m_session->data;
+    const auto save = [&](const QString &name) {
+        return product ? saveProduct(data, {std::nullopt, name, 1}) : saveOperationType(data, std::nullopt, name);
+    };
+    QVERIFY(save(QStringLiteral("Straße")));
+    QCOMPARE(save(second), accepted);
+    QCOMPARE(count(QLatin1String(product ? "izdel" : "vid_oper")), accepted ? 2 : 1);
 }
 
 void ReferenceTest::operationUniqueByProductTypeAndKind()
