@@ -307,6 +307,8 @@ void ImportTest::valuesTheImportWouldChangeAreRefused_data()
     row("no such day", "smena", "data", "2024-02-30", "");
     row("words for a date", "smena", "data", "вчера", "");
     row("year 40000", "smena", "vvod", "40000-01-01 10:00:00", "");
+    row("key 0", "OPER", "id", "0", "");
+    row("key below 0", "smena", "id", "-4", "");
     row("whole hours written as a fraction", "H_TABEL", "d1", "2.0", "2");
     row("whole quantity written as a fraction", "smena", "kol_vo", "2.0", "2");
     row("a date held as text", "smena", "data", "2024-03-01", "2024-03-01");

@@ -222,7 +222,8 @@ QString blockName(const LegacyStep &step, const RowBlockReader &rows, int count,
     return QStringLiteral("строки с %1 по %2 источника").arg(done + 1).arg(done + count);
 }
 
-// Refuses the block's first value that would be stored changed.
+// Refuses the block's first value that would be stored changed, and a key of 0 or less: such
+// rows are the program's own, which the import keeps, so a second import would meet them.
 void checkValues(const LegacyStep &step, const RowBlockReader &rows, int count, qint64 done)
 {
     for (int row = 0; row < count; ++row) {
@@ -231,7 +232,9 @@ void checkValues(const LegacyStep &step, const RowBlockReader &rows, int count, 
             if (value.isNull())
                 continue;
             const QString text = value.toString();
-            const QString fault = valueFault(step.fields.at(column).kind, text);
+            QString fault = valueFault(step.fields.at(column).kind, text);
+            if (fault.isEmpty() && step.keepsKeys && column == 0 && text.toDouble() <= 0)
+                fault = QStringLiteral("ключ не больше 0, а такие ключи у собственных записей программы");
             if (!fault.isEmpty())
                 throw DatabaseError(QStringLiteral("%1, %2, столбец %3: «%4» — %5. Данные не изменены.")
                                         .arg(QLatin1String(step.target), rowName(step, rows, row, done + row + 1),
