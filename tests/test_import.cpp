@@ -1,8 +1,11 @@
 // The legacy import from a real ODBC source (SQLite through its ODBC driver) into PostgreSQL.
 #include "app/TimesheetWindow.h"
 #include "data/Connection.h"
+#include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/LockTimeout.h"
+#include "entries/EntryStore.h"
 #include "import/LegacyImport.h"
 #include "support/DatabaseSession.h"
 #include "support/LegacySource.h"
@@ -49,6 +52,7 @@ private slots:
     void refusedValueLeavesEveryTableAsItWas();
     void valuesTheImportWouldChangeAreRefused_data();
     void valuesTheImportWouldChangeAreRefused();
+    void importLocksOutOtherImportsAndWrites();
     void cancelLeavesEveryTableAsItWas();
     void productionRecordsFromTheTargetTableItselfAreRefused();
     void commandLineImports();
@@ -359,6 +363,53 @@ void ImportTest::valuesTheImportWouldChangeAreRefused()
     QCOMPARE(
         this->value(QStringLiteral("select %1::text from %2 where id = %3").arg(column, target).arg(key)).toString(),
         stored);
+}
+
+// While an import runs, a second one is refused at once and a save waits its limit and then
+// says an import is running; the import itself goes on to its end.
+void ImportTest::importLocksOutOtherImportsAndWrites()
+{
+    fillLegacy(2);
+    m_session->plant.person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
+    const auto station = [this](const QString &name) {
+        auto module = std::make_unique<DataModule>(name);
+        module->connectTo(connectionString(m_session->db.name(), TestDatabase::server()));
+        module->setWriteLockTimeoutMs(300);
+        return module;
+    };
+    const std::unique_ptr<DataModule> other = station(QStringLiteral("other"));
+    const std::unique_ptr<DataModule> foreman = station(QStringLiteral("foreman"));
+    Connection legacy(QStringLiteral("other_legacy"),
+                      LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
+                                                           QLatin1String(LegacyImport::DefaultPassword)));
+    QString secondImport;
+    std::optional<HeldLock> saveMet;
+    runImport([&](const ImportProgress &progress) {
+        if (!secondImport.isEmpty() || progress.table != QLatin1String("accounts_dep.smena") || progress.done == 0)
+            return true;
+        try {
+            LegacyImport(legacy, *other).run([](const ImportProgress &) { return true; });
+            secondImport = QStringLiteral("ran");
+        } catch (const DatabaseError &error) {
+            secondImport = error.text();
+        }
+        try {
+            saveEntry(*foreman, {.worker = 101,
+                                 .product = 3,
+                                 .operation = 11,
+                                 .quantity = QStringLiteral("1"),
+                                 .date = QDate(2024, 3, 6),
+                                 .hours = 2});
+        } catch (const LockTimeout &error) {
+            saveMet = error.lock();
+        }
+        return true;
+    });
+    QVERIFY2(secondImport.startsWith(QStringLiteral("Другой импорт старой базы данных уже идёт")),
+             qPrintable(secondImport));
+    QCOMPARE(saveMet, std::optional<HeldLock>(HeldLock::ImportRunning));
+    QCOMPARE(value("select string_agg(id::text, ',' order by id) from accounts_dep.smena").toString(),
+             QStringLiteral("-3,0,2,4"));
 }
 
 void ImportTest::cancelLeavesEveryTableAsItWas()

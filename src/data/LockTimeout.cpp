@@ -7,6 +7,12 @@ namespace {
 // The server's SQLSTATE for a lock wait that ran out, kept so callers can still tell it apart.
 constexpr const char *LockNotAvailable = "55P03";
 
+// Two-integer keys below the workers' ids, which the entries' day locks use: one an import holds
+// while it runs, and one that it holds exclusively and every write holds shared.
+const char *const ImportRunningSql = "select pg_try_advisory_xact_lock(-1, 1)";
+const char *const WritesLockedOutSql = "select pg_advisory_xact_lock(-1, 2)";
+const char *const WriteAdmittedSql = "select pg_advisory_xact_lock_shared(-1, 2)";
+
 QString busyText(HeldLock lock)
 {
     switch (lock) {
@@ -25,6 +31,10 @@ QString busyText(HeldLock lock)
     case HeldLock::Item:
         return QStringLiteral("Другое рабочее место сейчас изменяет, удаляет или использует эту же запись "
                               "справочника. Ничего не изменено: попробуйте ещё раз через минуту.");
+    case HeldLock::ImportRunning:
+        return QStringLiteral("Сейчас идёт импорт старой базы данных, он заменяет справочники, записи смен и "
+                              "табель. Ничего не записано, введённые данные остались в окне: попробуйте ещё раз, "
+                              "когда импорт закончится.");
     }
     return {};
 }
@@ -50,12 +60,22 @@ LockTimeout::LockTimeout(HeldLock lock)
 
 void waitForLock(DataModule &data, HeldLock lock, const QString &sql, const QVariantMap &params)
 {
+    waiting(HeldLock::ImportRunning, [&] { return data.execute(QString::fromUtf8(WriteAdmittedSql)); });
     waiting(lock, [&] { return data.execute(sql, params); });
 }
 
 void holdReferences(DataModule &data, const QString &countSql, const QVariantMap &params, int expected,
                     const QString &goneText)
 {
+    waiting(HeldLock::ImportRunning, [&] { return data.execute(QString::fromUtf8(WriteAdmittedSql)); });
     if (waiting(HeldLock::Item, [&] { return data.count(countSql, params); }) < expected)
         throw DatabaseError(goneText);
+}
+
+bool lockOutWrites(DataModule &data)
+{
+    if (!data.scalar(QString::fromUtf8(ImportRunningSql)).toBool())
+        return false;
+    data.execute(QString::fromUtf8(WritesLockedOutSql));
+    return true;
 }

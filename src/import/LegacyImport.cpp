@@ -3,6 +3,7 @@
 #include "data/BlockInserter.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
+#include "data/LockTimeout.h"
 #include "data/RowBlockReader.h"
 #include "data/Transaction.h"
 
@@ -49,6 +50,14 @@ const char *const KeyGeneratorSql =
 const char *const NextKeySql = "select coalesce(max(id), 0) + 1 from %1 where id > 0";
 // %1 is the generator's name as the server spelt it, %2 a number the server computed.
 const char *const RestartSql = "alter sequence %1 restart with %2";
+// The tables the import replaces, locked in one order from its start, so that a write that
+// meets one of them waits for the whole import and none holds a lock the import needs later.
+const char *const LockTablesSql = "lock table accounts_dep.h_tabel, accounts_dep.izdel, accounts_dep.nomenkl, "
+                                  "accounts_dep.oper, accounts_dep.vid_oper, accounts_dep.workers, "
+                                  "accounts_dep.smena in exclusive mode";
+const char *const AnotherImportText = "Другой импорт старой базы данных уже идёт. Этот импорт не начат, данные не "
+                                      "изменены: дождитесь конца того импорта.";
+
 struct Field
 {
     const char *name;
@@ -331,6 +340,9 @@ QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progre
     const QStringList generators = keyGenerators();
     QVector<ImportTableCount> result;
     Transaction transaction(m_target.connection());
+    if (!lockOutWrites(m_target))
+        throw DatabaseError(QString::fromUtf8(AnotherImportText));
+    m_target.execute(QString::fromLatin1(LockTablesSql));
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
         const qint64 total = sourceCount(step);
