@@ -1,5 +1,7 @@
 // The month rebuild of the hours table, its locks against saves, and the two spreadsheet exports,
 // against a real PostgreSQL.
+#include "cli/HeadlessExport.h"
+#include "cli/HeadlessRebuild.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
@@ -7,10 +9,10 @@
 #include "data/Transaction.h"
 #include "entries/EntryStore.h"
 #include "entries/HoursUpkeep.h"
-#include "cli/HeadlessRebuild.h"
+#include "hours/HoursExport.h"
 #include "hours/HoursStore.h"
-#include "cli/HeadlessExport.h"
-#include "reports/SpreadsheetExports.h"
+#include "reports/ProductSummaryExport.h"
+#include "spreadsheet/SpreadsheetError.h"
 #include "support/DatabaseSession.h"
 #include "support/XlsxReader.h"
 
@@ -315,7 +317,7 @@ void HoursTest::hoursExport()
     RecordingSpreadsheet &sheet = m_session->hoursSpreadsheet;
     QList<std::pair<int, int>> progress;
     const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("H_Tabel"));
-    QVERIFY(exportHours(*query, sheet, 4, 2024, [&](int written, int total) { progress.append({written, total}); }));
+    exportHours(*query, sheet, 4, 2024, [&](int written, int total) { progress.append({written, total}); });
     QVERIFY(!query->isOpen());
     QCOMPARE(progress, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     QCOMPARE(sheet.shown.size(), 1);
@@ -354,7 +356,7 @@ void HoursTest::emptyMonthExportsTheHeader()
     RecordingSpreadsheet &sheet = m_session->hoursSpreadsheet;
     QList<std::pair<int, int>> progress;
     const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("H_Tabel"));
-    QVERIFY(exportHours(*query, sheet, 2, 2024, [&](int written, int total) { progress.append({written, total}); }));
+    exportHours(*query, sheet, 2, 2024, [&](int written, int total) { progress.append({written, total}); });
     QCOMPARE(progress, (QList<std::pair<int, int>>{{0, 0}}));
     const WorkbookSheet &cells = sheet.shown.first().sheets.first();
     QCOMPARE(cells.cells.size(), 1 + 33);
@@ -362,7 +364,7 @@ void HoursTest::emptyMonthExportsTheHeader()
 
     // Without a spreadsheet nothing is written and the query is closed.
     sheet.installed = false;
-    QVERIFY(!exportHours(*query, sheet, 2, 2024, [](int, int) {}));
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, exportHours(*query, sheet, 2, 2024, [](int, int) {}));
     QVERIFY(!query->isOpen());
     QCOMPARE(sheet.shown.size(), 1);
 }
@@ -384,8 +386,8 @@ void HoursTest::productSummaryExport()
     RecordingSpreadsheet &sheet = m_session->spreadsheet;
     QStringList captions;
     const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("XLS_Rep"));
-    QVERIFY(exportProductSummary(*query, sheet, March, March.addMonths(1), ProductKind::All,
-                                 [&](int written, int total) { captions << exportCaption(written, total); }));
+    exportProductSummary(*query, sheet, March, March.addMonths(1), ProductKind::All,
+                         [&](int written, int total) { captions << exportCaption(written, total); });
     QCOMPARE(captions.last(), QStringLiteral("Excel (4 из 4)"));
     QCOMPARE(sheet.shownTitles.first(), QStringLiteral("Продукция 2024-03-01 — 2024-03-31"));
     const WorkbookSheet &cells = sheet.shown.first().sheets.first();
@@ -428,14 +430,14 @@ void HoursTest::emptyPeriodExportsTheHeader()
                          [&](int written, int total) { captions << exportCaption(written, total); });
     QCOMPARE(captions, QStringList{QStringLiteral("Excel (0 из 0)")});
     QCOMPARE(sheet.shown.first().sheets.first().cells.size(), 5);
-    // No spreadsheet: both messages, nothing written, nothing shown.
+    // No spreadsheet: a failure, nothing written, nothing shown.
     sheet.installed = false;
     captions.clear();
-    QVERIFY(!exportProductSummary(*query, sheet, March, March.addMonths(1), ProductKind::All,
-                                  [&](int written, int total) { captions << exportCaption(written, total); }));
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, exportProductSummary(*query, sheet, March, March.addMonths(1),
+                                                                    ProductKind::All, [&](int written, int total) {
+                                                                        captions << exportCaption(written, total);
+                                                                    }));
     QVERIFY(captions.isEmpty());
-    QCOMPARE(m_session->messages.texts(), (QStringList{QStringLiteral("Невозможно открыть Microsoft Excel."),
-                                                       QStringLiteral("Ошибка открытия файла Microsoft Excel.")}));
     QCOMPARE(sheet.shown.size(), 1);
 }
 
@@ -504,6 +506,7 @@ void HoursTest::commandLineFailures_data()
         << "export"
         << QStringList{"hours", "--month", "3", "--year", "2024", "--xlsx", "/nonexistent/folder/hours.xlsx"} << 1
         << "/nonexistent/folder/hours.xlsx";
+    QTest::newRow("full disk") << "export" << QStringList{"price-list", "--xlsx", "/dev/full"} << 1 << "/dev/full";
     QTest::newRow("bad month") << "rebuild" << QStringList{"--month", "0", "--year", "2024"} << 2 << "--month";
     QTest::newRow("stray word") << "rebuild" << QStringList{"now", "--month", "1", "--year", "2024"} << 2
                                 << "лишнее слово «now»";

@@ -3,8 +3,9 @@
 #include "reference/NormsStore.h"
 #include "reference/OperationTypesStore.h"
 #include "reference/OperationsStore.h"
+#include "reference/PriceList.h"
 #include "reference/ProductsStore.h"
-#include "reports/PriceList.h"
+#include "spreadsheet/SpreadsheetError.h"
 #include "support/DatabaseSession.h"
 
 #include <QtTest>
@@ -295,7 +296,7 @@ void ReferenceTest::priceListHasEveryOperationAtItsFullStartingPrice()
 
     // The workbook holds the same cells; an empty price leaves its cell blank.
     RecordingSpreadsheet &sheet = m_session->spreadsheet;
-    QVERIFY(exportPriceList(*query, sheet));
+    exportPriceList(*query, sheet);
     QCOMPARE(sheet.shown.size(), 1);
     const WorkbookSheet &cells = sheet.shown.first().sheets.first();
     QCOMPARE(cells.cells.size(), 5 * 4 - 1);
@@ -304,7 +305,7 @@ void ReferenceTest::priceListHasEveryOperationAtItsFullStartingPrice()
     QVERIFY(!cells.cell(3, 3));
 
     sheet.installed = false;
-    QVERIFY(!exportPriceList(*query, sheet));
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, exportPriceList(*query, sheet));
     QCOMPARE(sheet.shown.size(), 1);
 }
 

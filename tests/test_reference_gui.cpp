@@ -2,7 +2,7 @@
 // price editor with its pickers, and the norms window.
 #include "app/TimesheetWindow.h"
 #include "data/DataModule.h"
-#include "data/DecimalNumbers.h"
+#include "numbers/NumberFormat.h"
 #include "reference/NormsModel.h"
 #include "reference/NormsWindow.h"
 #include "reference/OperationPriceEditor.h"
@@ -137,7 +137,7 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
         onModal([](QWidget *editor) {
             QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных изделия"));
             QCOMPARE(field(editor, "Edit1")->text(), QStringLiteral("прн-9"));
-            QCOMPARE(field(editor, "Edit2")->text(), shortestNumberText(1.5));
+            QCOMPARE(field(editor, "Edit2")->text(), shortestNumber(1.5));
             field(editor, "Edit1")->setText(QStringLiteral(" ПРД Г-9 "));
             button(editor, "Button1")->click();
         });
@@ -264,7 +264,8 @@ void ReferenceGuiTest::normsWindowEditsRowsAndKeepsTheLast()
         QCOMPARE(shown->windowTitle(), QStringLiteral("Норматив"));
         NormsModel &model = *norms->model();
         QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.data(model.index(1, NormsModel::Price)).toString(), normPriceText(7));
+        QCOMPARE(model.data(model.index(1, NormsModel::Price)).toString(),
+                 NumberMask::parse(QStringLiteral("#0.00#"))->format(7));
         QCOMPARE(model.headerData(NormsModel::Prize, Qt::Horizontal).toString(), QStringLiteral("Премия, %"));
         const auto edit = [&](int row, int column, const QString &text) {
             return model.setData(model.index(row, column), text);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "reports/ReportQueries.h"
-#include "ui/Messages.h"
 
 #include <QDate>
 #include <QTextStream>
@@ -13,25 +12,6 @@ class CommandArguments;
 class DataModule;
 
 // What the command-line commands share: their options, their checks and their messages.
-
-// Nothing on the command line asks the user; anything a statement would show goes to standard error.
-class StreamMessages final : public Messages
-{
-public:
-    explicit StreamMessages(QTextStream &stream)
-        : m_stream(stream)
-    {}
-    void error(const QString &title, const QString &text) override { m_stream << title << ": " << text << '\n'; }
-    void information(const QString &title, const QString &text) override { error(title, text); }
-    bool question(const QString &title, const QString &text) override
-    {
-        error(title, text);
-        return false;
-    }
-
-private:
-    QTextStream &m_stream;
-};
 
 // An argument that is missing or wrong: exit status 2 with the message.
 struct BadArgument

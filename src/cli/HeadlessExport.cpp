@@ -5,9 +5,11 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/ReportQuery.h"
-#include "reports/PriceList.h"
-#include "reports/Spreadsheet.h"
-#include "reports/SpreadsheetExports.h"
+#include "hours/HoursExport.h"
+#include "reference/PriceList.h"
+#include "reports/ProductSummaryExport.h"
+#include "spreadsheet/FileSpreadsheet.h"
+#include "spreadsheet/SpreadsheetError.h"
 
 #include <QTextStream>
 
@@ -39,34 +41,34 @@ int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
         "export", Usage, {"database", "server", "from", "to", "kind", "xlsx", "month", "year"}, true};
     return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
         const QString &name = given.subject();
-        std::function<bool(Dataset &, Spreadsheet &)> fill;
+        std::function<void(Dataset &, Spreadsheet &)> fill;
         if (name == QLatin1String("price-list")) {
             given.takesOnly({"database", "server", "xlsx"}, name);
-            fill = [](Dataset &query, Spreadsheet &sheet) { return exportPriceList(query, sheet); };
+            fill = [](Dataset &query, Spreadsheet &sheet) { exportPriceList(query, sheet); };
         } else if (name == QLatin1String("hours")) {
             given.takesOnly({"database", "server", "month", "year", "xlsx"}, name);
             const int month = intOption(given, QStringLiteral("month"), 1, 12);
             const int year = intOption(given, QStringLiteral("year"), 1900, 9999);
-            fill = [=](Dataset &query, Spreadsheet &sheet) { return exportHours(query, sheet, month, year, Silent); };
+            fill = [=](Dataset &query, Spreadsheet &sheet) { exportHours(query, sheet, month, year, Silent); };
         } else if (name == QLatin1String("products-summary")) {
             given.takesOnly({"database", "server", "from", "to", "kind", "xlsx"}, name);
             const Period period = periodOptions(given);
             const ProductKind kind = kindOption(given);
             fill = [=](Dataset &query, Spreadsheet &sheet) {
-                return exportProductSummary(query, sheet, period.from, period.to, kind, Silent);
+                exportProductSummary(query, sheet, period.from, period.to, kind, Silent);
             };
         } else {
             throw BadArgument{name.isEmpty() ? QStringLiteral("не указано, что выгрузить")
                                              : QStringLiteral("неизвестная выгрузка «%1»").arg(name)};
         }
         const QString path = requiredOption(given, QStringLiteral("xlsx"));
-        StreamMessages messages(errors);
         const std::unique_ptr<DataModule> data = connectedModule(given);
-        FileSpreadsheet sheet(messages, path);
+        FileSpreadsheet sheet(path);
         const ReportQuery query(*data, QStringLiteral("export"));
-        fill(*query, sheet);
-        if (!sheet.written()) {
-            errors << sheet.failure() << '\n';
+        try {
+            fill(*query, sheet);
+        } catch (const SpreadsheetError &error) {
+            errors << error.text() << '\n';
             return 1;
         }
         return 0;

@@ -37,19 +37,3 @@ int significantDigits(const QString &text)
     return int(digits.lastIndexOf(QRegularExpression(QStringLiteral("[1-9]"))) - first + 1);
 }
 
-QString shortestNumberText(double value, const QLocale &locale)
-{
-    QLocale format = locale;
-    format.setNumberOptions(QLocale::OmitGroupSeparator);
-    return format.toString(value == 0.0 ? 0.0 : value, 'g', 15);
-}
-
-QString normPriceText(double value, const QLocale &locale)
-{
-    QLocale format = locale;
-    format.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = format.toString(value, 'f', 3);
-    if (text.endsWith(u'0'))
-        text.chop(1);
-    return text;
-}

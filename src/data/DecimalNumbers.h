@@ -21,9 +21,3 @@ constexpr int DoubleDigits = 15;
 // trail them ("0,0120" has 2, "1200" has 2).
 int significantDigits(const QString &text);
 
-// The value in its shortest form (at most 15 significant digits) in the given number format,
-// without group separators: a Russian locale writes "1,5".
-QString shortestNumberText(double value, const QLocale &locale = QLocale());
-
-// A norm price as the format "#0.00#" shows it: two decimals, a third when it is not 0.
-QString normPriceText(double value, const QLocale &locale = QLocale());

@@ -5,11 +5,11 @@
 #include "data/DatabaseError.h"
 #include "data/ReportQuery.h"
 #include "entries/HoursUpkeep.h"
+#include "hours/HoursExport.h"
 #include "hours/HoursStore.h"
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
-#include "reports/SpreadsheetExports.h"
 #include "ui/BusyCursor.h"
 #include "ui/DatasetGrid.h"
 #include "ui/DatasetModel.h"
@@ -270,12 +270,14 @@ void HoursSheetWindow::Button6Click()
 
 void HoursSheetWindow::Button2Click()
 {
-    BusyCursor busy;
-    const ReportQuery query(m_data, QStringLiteral("H_Tabel"));
-    exportHours(*query, m_services.hoursSpreadsheet, month(), year(), [this](int written, int total) {
-        m_excel->setText(exportCaption(written, total));
-        // The caption repaints; a click meanwhile would start a second export into this one.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    reportingSpreadsheetErrors(m_services.messages, [this] {
+        BusyCursor busy;
+        const ReportQuery query(m_data, QStringLiteral("H_Tabel"));
+        exportHours(*query, m_services.hoursSpreadsheet, month(), year(), [this](int written, int total) {
+            m_excel->setText(exportCaption(written, total));
+            // The caption repaints; a click meanwhile would start a second export into this one.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     });
 }
 
