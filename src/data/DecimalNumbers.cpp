@@ -36,4 +36,3 @@ int significantDigits(const QString &text)
         return 0;
     return int(digits.lastIndexOf(QRegularExpression(QStringLiteral("[1-9]"))) - first + 1);
 }
-
