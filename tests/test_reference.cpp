@@ -7,6 +7,9 @@
 #include "reference/ProductsStore.h"
 #include "spreadsheet/SpreadsheetError.h"
 #include "support/DatabaseSession.h"
+#include "support/XlsxReader.h"
+
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -28,6 +31,7 @@ private slots:
     void usedItemsAreNotDeleted_data();
     void usedItemsAreNotDeleted();
     void priceListHasEveryOperationAtItsFullStartingPrice();
+    void priceListKeepsNumberLikeNamesAsTexts();
 
 private:
     int count(const QString &table);
@@ -307,6 +311,30 @@ void ReferenceTest::priceListHasEveryOperationAtItsFullStartingPrice()
     sheet.installed = false;
     QVERIFY_THROWS_EXCEPTION(SpreadsheetError, exportPriceList(*query, sheet));
     QCOMPARE(sheet.shown.size(), 1);
+}
+
+// A marka "0012" and a type "1e5" are names, not numbers: the workbook keeps them as typed,
+// while the price is a number.
+void ReferenceTest::priceListKeepsNumberLikeNamesAsTexts()
+{
+    Fixture &plant = m_session->plant;
+    QVERIFY(addOperation(m_session->data,
+                         {plant.operationType(QStringLiteral("1e5")), 0, plant.product(QStringLiteral("0012"))}, 2.5));
+    const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("XLS_Rep"));
+    RecordingSpreadsheet &sheet = m_session->spreadsheet;
+    exportPriceList(*query, sheet);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prices.xlsx"));
+    saveXlsx(sheet.shown.first(), path);
+    const ReadSheet read = readXlsx(path);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    for (const char *name : {"A2", "B2", "D2"}) {
+        QVERIFY2(!read.cells.value(QLatin1String(name)).number, name);
+    }
+    QCOMPARE(read.cells.value(QStringLiteral("A2")).text, QStringLiteral("0012"));
+    QCOMPARE(read.cells.value(QStringLiteral("B2")).text, QStringLiteral("1e5"));
+    QVERIFY(read.cells.value(QStringLiteral("C2")).number);
+    QCOMPARE(read.cells.value(QStringLiteral("C2")).text, QStringLiteral("2.5"));
 }
 
 QTEST_MAIN(ReferenceTest)
