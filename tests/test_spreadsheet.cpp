@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // What a step throws, as "title: text"; empty when it succeeds.
@@ -34,6 +36,8 @@ private slots:
     void writtenFileReadsBack();
     void fileAppearsWholeOrNotAtAll();
     void desktopTellsWhereAnUnopenedFileIs();
+    void writingOverAFileKeepsItsMode_data();
+    void writingOverAFileKeepsItsMode();
     void productSummaryTexts();
 };
 
@@ -211,6 +215,41 @@ void SpreadsheetTest::desktopTellsWhereAnUnopenedFileIs()
              QStringLiteral("Ошибка: Ошибка открытия файла Microsoft Excel.\nНет доступа к папке ") +
                  QDir::toNativeSeparators(dir.filePath(QStringLiteral("file/books"))));
     QCOMPARE(opened.size(), 2);
+}
+
+void SpreadsheetTest::writingOverAFileKeepsItsMode_data()
+{
+    QTest::addColumn<int>("oldMode");  // 0: no file there yet
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("the owner's alone") << 0600 << 022 << 0600;
+    QTest::newRow("the group may read") << 0640 << 077 << 0640;
+    QTest::newRow("new, by the umask") << 0 << 022 << 0644;
+    QTest::newRow("new, by a narrow umask") << 0 << 077 << 0600;
+}
+
+void SpreadsheetTest::writingOverAFileKeepsItsMode()
+{
+    QFETCH(int, oldMode);
+    QFETCH(int, umask);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hours.xlsx"));
+    if (oldMode) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+    }
+    const mode_t before = ::umask(mode_t(umask));
+    Workbook book;
+    book.sheets.first().cells[{1, 1}] = {QStringLiteral("новое"), false, false};
+    const QString failure = failureOf([&] { saveXlsx(book, path); });
+    ::umask(before);
+    QCOMPARE(failure, QString());
+    struct stat written = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &written), 0);
+    QTEST(int(written.st_mode & 07777), "mode");
 }
 
 void SpreadsheetTest::productSummaryTexts()
