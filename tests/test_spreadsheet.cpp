@@ -5,10 +5,12 @@
 #include "support/TestServices.h"
 #include "support/XlsxReader.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +38,7 @@ private slots:
     void writtenFileReadsBack();
     void fileAppearsWholeOrNotAtAll();
     void desktopTellsWhereAnUnopenedFileIs();
+    void desktopWorkbooksAreTheUsersAlone();
     void writingOverAFileKeepsItsMode_data();
     void writingOverAFileKeepsItsMode();
     void productSummaryTexts();
@@ -215,6 +218,37 @@ void SpreadsheetTest::desktopTellsWhereAnUnopenedFileIs()
              QStringLiteral("Ошибка: Ошибка открытия файла Microsoft Excel.\nНет доступа к папке ") +
                  QDir::toNativeSeparators(dir.filePath(QStringLiteral("file/books"))));
     QCOMPARE(opened.size(), 2);
+}
+
+// The folder of the desktop's workbooks is the user's own, open to the user alone, whoever made
+// it first and however; each workbook in it is readable by the user alone.
+void SpreadsheetTest::desktopWorkbooksAreTheUsersAlone()
+{
+    struct stat made = {};
+    const QString runtime = QFileInfo(DesktopSpreadsheet::privateFolder()).path();
+    QVERIFY(!runtime.startsWith(QDir::tempPath() + QStringLiteral("/piecework")));
+    QCOMPARE(::stat(QFile::encodeName(runtime).constData(), &made), 0);
+    QCOMPARE(made.st_uid, ::geteuid());
+    QCOMPARE(made.st_mode & 07777, mode_t(0700));
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("books"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther));
+    QString opened;
+    DesktopSpreadsheet sheet(folder, [&](const QString &path) {
+        opened = path;
+        return true;
+    });
+    sheet.startWorkbook(QStringLiteral("Табель по времени 2024-03"));
+    sheet.writeCell(1, 1, 1, QStringLiteral("Иванов И.И."));
+    QCOMPARE(failureOf([&] { sheet.finish(); }), QString());
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &made), 0);
+    QCOMPARE(made.st_mode & 07777, mode_t(0700));
+    QCOMPARE(::stat(QFile::encodeName(opened).constData(), &made), 0);
+    QCOMPARE(made.st_mode & 07777, mode_t(0600));
 }
 
 void SpreadsheetTest::writingOverAFileKeepsItsMode_data()
