@@ -1,5 +1,6 @@
 #include "data/LockTimeout.h"
 
+#include "data/Connection.h"
 #include "data/DataModule.h"
 
 namespace {
@@ -51,6 +52,18 @@ auto waiting(HeldLock lock, Statement statement)
     }
 }
 
+// Waits for a running import once a transaction: the shared lock stays until the transaction ends.
+void admitWrite(DataModule &data)
+{
+    thread_local quint64 admitted = 0;
+    const bool inTransaction = data.inTransaction();
+    if (inTransaction && data.connection().transactionSerial() == admitted)
+        return;
+    waiting(HeldLock::ImportRunning, [&] { return data.execute(QString::fromUtf8(WriteAdmittedSql)); });
+    if (inTransaction)
+        admitted = data.connection().transactionSerial();
+}
+
 }  // namespace
 
 LockTimeout::LockTimeout(HeldLock lock)
@@ -60,14 +73,14 @@ LockTimeout::LockTimeout(HeldLock lock)
 
 void waitForLock(DataModule &data, HeldLock lock, const QString &sql, const QVariantMap &params)
 {
-    waiting(HeldLock::ImportRunning, [&] { return data.execute(QString::fromUtf8(WriteAdmittedSql)); });
+    admitWrite(data);
     waiting(lock, [&] { return data.execute(sql, params); });
 }
 
 void holdReferences(DataModule &data, const QString &countSql, const QVariantMap &params, int expected,
                     const QString &goneText)
 {
-    waiting(HeldLock::ImportRunning, [&] { return data.execute(QString::fromUtf8(WriteAdmittedSql)); });
+    admitWrite(data);
     if (waiting(HeldLock::Item, [&] { return data.count(countSql, params); }) < expected)
         throw DatabaseError(goneText);
 }
