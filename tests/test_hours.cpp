@@ -397,8 +397,8 @@ void HoursTest::productSummaryExport()
         for (int column = 1; column <= 5; ++column) {
             const WorkbookCell *cell = cells.cell(row, column);
             line << (cell ? cell->text : QStringLiteral("·"));
-            // Groups, operations and kinds stay text; masses and quantities are numbers.
-            QVERIFY(!cell || (!cell->bold && cell->textFormat == (column <= 3)));
+            // Headings, groups, operations and kinds stay text; masses and quantities are numbers.
+            QVERIFY(!cell || (!cell->bold && cell->textFormat == (row == 1 || column <= 3)));
         }
         rows << line.join(u'|');
     }
