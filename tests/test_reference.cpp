@@ -10,7 +10,6 @@
 #include "support/XlsxReader.h"
 
 #include <QTemporaryDir>
-
 #include <QtTest>
 
 class ReferenceTest : public QObject
@@ -60,7 +59,11 @@ int ReferenceTest::count(const QString &table)
 void ReferenceTest::verifyNothingHeld()
 {
     QVERIFY(!m_session->data.inTransaction());
-    QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory'")).toInt(),
+    // Tests of other databases run beside this one and hold locks of their own.
+    QCOMPARE(m_session->db
+                 .scalar(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and database = "
+                                        "(select oid from pg_database where datname = current_database())"))
+                 .toInt(),
              0);
 }
 
