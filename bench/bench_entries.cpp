@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
         std::printf("plant: %d workers, %d products, %d days, %d records (seeded in %.1f s)\n", plant.workers,
                     plant.products, plant.days, records, seeding.elapsed() / 1000.0);
         for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
-            data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+            data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
 
         // Loading the four shift lists of the day, as the main window does.
         std::vector<double> loads;
@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
             QElapsedTimer timer;
             timer.start();
             for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
-                Dataset &list = data.Smena(shift);
+                Dataset &list = data.shiftList(shift);
                 list.close();
                 list.setParam(QStringLiteral("data"), day);
                 list.open();
@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
             QElapsedTimer timer;
             timer.start();
             saveEntry(data, entry);
-            data.Smena(1).reopen();
+            data.shiftList(1).reopen();
             saves.push_back(timer.nsecsElapsed() / 1e6);
 
             // The same statements on the server, undone afterwards.

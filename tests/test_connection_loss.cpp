@@ -106,7 +106,7 @@ QString ConnectionLossTest::everything()
 
 void ConnectionLossTest::readsComeBackAfterTheSessionIsTerminated()
 {
-    Dataset &list = m_session->data.Smena(1);
+    Dataset &list = m_session->data.shiftList(1);
     list.setParam(QStringLiteral("data"), QDate(2024, 3, 5));
     list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     list.open();

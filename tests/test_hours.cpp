@@ -14,6 +14,7 @@
 #include "reports/ProductSummaryExport.h"
 #include "spreadsheet/SpreadsheetError.h"
 #include "support/DatabaseSession.h"
+#include "support/ScopedDefaultLocale.h"
 #include "support/XlsxReader.h"
 
 #include <QTemporaryDir>
@@ -372,7 +373,7 @@ void HoursTest::emptyMonthExportsTheHeader()
 void HoursTest::productSummaryExport()
 {
     Fixture &plant = m_session->plant;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const ScopedDefaultLocale russian(QLocale(QLocale::Russian, QLocale::Russia));
     const int nameless = plant.product(QStringLiteral("Б/Н"), QString(), 0.3333);
     const int painting = plant.operation(m_product, plant.operationType(QStringLiteral("Покраска")), 1, {2.0});
     const int blank = plant.operation(nameless, plant.operationType(QStringLiteral("Резка")), 1, {1.0});

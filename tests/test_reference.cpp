@@ -59,18 +59,15 @@ int ReferenceTest::count(const QString &table)
 void ReferenceTest::verifyNothingHeld()
 {
     QVERIFY(!m_session->data.inTransaction());
-    // Tests of other databases run beside this one and hold locks of their own.
-    QCOMPARE(m_session->db
-                 .scalar(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and database = "
-                                        "(select oid from pg_database where datname = current_database())"))
-                 .toInt(),
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' "
+                                                      "and database = (select oid from pg_database where datname = current_database())")).toInt(),
              0);
 }
 
 // The shared list as "marka/type/kind text/norm rows/lowest price".
 QStringList ReferenceTest::operationsList()
 {
-    Dataset &operations = m_session->data.Oper();
+    Dataset &operations = m_session->data.operations();
     operations.reopen();
     QStringList rows;
     for (int row = 0; row < operations.recordCount(); ++row) {

@@ -99,6 +99,7 @@ private slots:
     void goldenLayouts_data();
     void goldenLayouts();
     void headlessPdf();
+    void scheduledCommandLineRunLeavesStandardErrorEmpty();
     void headlessRejectsBadArguments_data();
     void headlessRejectsBadArguments();
     void headlessReportThatCannotBeWrittenWholeFails();
@@ -265,15 +266,15 @@ void ReportsTest::erpCardsNeitherBreakNorDoubleTheLists()
                                       "values (-1, :code, 'Второй А.А.', :employee)"),
                        {{"code", code}, {"employee", employee}});
     DataModule &data = m_session->data;
-    data.Smena(1).setParam(QStringLiteral("data"), From);
-    data.Smena(1).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
-    data.Smena(1).open();
-    QCOMPARE(data.Smena(1).recordCount(), 1);
-    QCOMPARE(data.Smena(1).value(0, QStringLiteral("fio")).toString(), worker);
-    data.H_Tabel(1).setParam(QStringLiteral("mnth"), 3);
-    data.H_Tabel(1).setParam(QStringLiteral("yea"), 2024);
-    data.H_Tabel(1).open();
-    QCOMPARE(data.H_Tabel(1).recordCount(), 1);
+    data.shiftList(1).setParam(QStringLiteral("data"), From);
+    data.shiftList(1).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    data.shiftList(1).open();
+    QCOMPARE(data.shiftList(1).recordCount(), 1);
+    QCOMPARE(data.shiftList(1).value(0, QStringLiteral("fio")).toString(), worker);
+    data.hoursList(1).setParam(QStringLiteral("mnth"), 3);
+    data.hoursList(1).setParam(QStringLiteral("yea"), 2024);
+    data.hoursList(1).open();
+    QCOMPARE(data.hoursList(1).recordCount(), 1);
 
     for (const PeriodReport report : {PeriodReport::Workers, PeriodReport::WorkersDetail}) {
         const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("t_Report"));
@@ -505,6 +506,31 @@ void ReportsTest::headlessPdf()
     QVERIFY(text.contains(QStringLiteral("Панели")));
     QVERIFY(text.contains(QStringLiteral("Итого:")));
     QVERIFY(text.contains(QStringLiteral("32.50")));
+}
+
+// A scheduled job has no screen and no session: no runtime directory, no platform chosen. A
+// successful run prints nothing there, so every line the job collects is worth reading.
+void ReportsTest::scheduledCommandLineRunLeavesStandardErrorEmpty()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("workers.pdf"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess cli;
+    cli.setProcessEnvironment(environment);
+    cli.start(QStringLiteral(PIECEWORK_CLI),
+              {QStringLiteral("report"), QStringLiteral("workers"), QStringLiteral("--database"), m_session->db.name(),
+               QStringLiteral("--server"), TestDatabase::server(), QStringLiteral("--from"),
+               QStringLiteral("2024-03-01"), QStringLiteral("--to"), QStringLiteral("2024-04-01"),
+               QStringLiteral("--pdf"), pdf});
+    QVERIFY(cli.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(cli.readAllStandardError());
+    QVERIFY2(cli.exitCode() == 0, qPrintable(errors));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    QVERIFY(QFileInfo(pdf).size() > 0);
 }
 
 void ReportsTest::headlessRejectsBadArguments_data()

@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         DataModule data;
         TimesheetWindow main(data, services);
         const QStringList arguments = QApplication::arguments().mid(1);
-        if (!main.FormCreate(arguments))
+        if (!main.start(arguments))
             return 1;
         if (programEndRequested())
             return 0;

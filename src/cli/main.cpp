@@ -3,8 +3,11 @@
 #include "cli/HeadlessReport.h"
 #include "cli/ImportCommand.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +21,17 @@ const char *const Usage = "Использование: piecework-cli КОМАН�
                           "\n"
                           "«piecework-cli КОМАНДА --help» перечисляет параметры команды.\n";
 
+// Qt's platform set-up asks for the session's runtime directory, which a scheduled job has not
+// got, and warns on every run where the job collects standard error. A private one in the
+// temporary folder is named here instead; Qt creates it, readable by this user only.
+void provideRuntimeDirectory()
+{
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR",
+                QDir::toNativeSeparators(QStringLiteral("%1/piecework-runtime-%2").arg(QDir::tempPath()).arg(geteuid()))
+                    .toLocal8Bit());
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -25,6 +39,7 @@ int main(int argc, char *argv[])
     // A scheduled job has no screen: reports are painted off screen unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    provideRuntimeDirectory();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("piecework-cli"));
     const QStringList arguments = QGuiApplication::arguments().mid(1);

@@ -10,6 +10,16 @@ Statement::Statement(QString name, DataModule &module)
     , m_module(module)
 {}
 
+bool Statement::inTransaction() const
+{
+    return m_module.inTransaction();
+}
+
+void Statement::failed(const DatabaseError &error) const
+{
+    m_module.statementFailed(error);
+}
+
 Statement::~Statement() = default;
 
 void Statement::setSql(const QString &sql)
