@@ -1,5 +1,6 @@
 #include "cli/HeadlessReport.h"
 
+#include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
 #include "data/DataModule.h"
 #include "data/ReportQuery.h"
@@ -23,66 +24,85 @@ const QHash<QString, PeriodReport> &periodReports()
 }
 
 const char *const Usage =
-    "usage: piecework-cli report workers|products|workers-detail|products-detail --database DB --server SERVER\n"
-    "                            --from YYYY-MM-DD --to YYYY-MM-DD [--kind all|finished|blanks] --pdf FILE\n"
-    "       piecework-cli report hours --database DB --server SERVER --month M --year Y --pdf FILE\n"
+    "Использование: piecework-cli report workers|products|workers-detail|products-detail --database БАЗА\n"
+    "                 --server СЕРВЕР --from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД [--kind all|finished|blanks] --pdf ФАЙЛ\n"
+    "               piecework-cli report hours --database БАЗА --server СЕРВЕР --month М --year Г --pdf ФАЙЛ\n"
     "\n"
-    "  --database DB    the database name\n"
-    "  --server SERVER  a host name, an address or a unix-socket directory\n"
-    "  --from, --to     the period: its first day and the day after it\n"
-    "  --kind           which products: all (the default), finished or blanks\n"
-    "  --month, --year  the month of the hours sheet\n"
-    "  --pdf FILE       where to write the report\n"
+    "  --database БАЗА  имя базы данных\n"
+    "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+    "  --from, --to     период: его первый день и день после него\n"
+    "  --kind           какая продукция: all (вся, по умолчанию), finished (готовая) или blanks (заготовки)\n"
+    "  --month, --year  месяц табеля\n"
+    "  --pdf ФАЙЛ       куда записать отчёт\n"
     "\n"
-    "Exit status: 0 written, 2 bad argument, 1 database or file error.\n";
+    "Код выхода: 0 записано, 2 неверный параметр, 1 ошибка базы данных или файла.\n";
+
+const QStringList PeriodOptions{"database", "server", "from", "to", "kind", "pdf"};
+const QStringList HoursOptions{"database", "server", "month", "year", "pdf"};
 
 // What to print, read from the arguments before anything touches the database.
 struct Request
 {
-    std::optional<MonthOption> hours;
+    bool hours = false;
     PeriodReport report = PeriodReport::Workers;
-    PeriodOption period;
+    QDate from;
+    QDate to;
+    ProductKind kind = ProductKind::All;
+    int month = 0;
+    int year = 0;
 };
 
-Request readRequest(const QString &name, const QCommandLineParser &parser)
+Request readRequest(const CommandArguments &arguments)
 {
-    if (name == QLatin1String("hours"))
-        return {monthOption(parser)};
-    return {std::nullopt, periodReports().value(name), periodOption(parser)};
+    const QString &name = arguments.subject();
+    Request request;
+    request.hours = name == QLatin1String("hours");
+    if (!request.hours && !periodReports().contains(name))
+        throw BadArgument{name.isEmpty() ? QStringLiteral("не указан отчёт")
+                                         : QStringLiteral("неизвестный отчёт «%1»").arg(name)};
+    arguments.takesOnly(request.hours ? HoursOptions : PeriodOptions, name);
+    if (request.hours) {
+        request.month = intOption(arguments, QStringLiteral("month"), 1, 12);
+        request.year = intOption(arguments, QStringLiteral("year"), 1900, 9999);
+        return request;
+    }
+    request.report = periodReports().value(name);
+    const Period period = periodOptions(arguments);
+    request.from = period.from;
+    request.to = period.to;
+    request.kind = kindOption(arguments);
+    return request;
 }
 
 report::RenderedReport generate(const Request &request, DataModule &data)
 {
     const ReportQuery query(data, QStringLiteral("report"));
     if (request.hours)
-        return generateHoursSheet(*query, request.hours->month, request.hours->year);
-    return generatePeriodReport(*query, request.report, request.period.from, request.period.to, request.period.kind);
+        return generateHoursSheet(*query, request.month, request.year);
+    return generatePeriodReport(*query, request.report, request.from, request.to, request.kind);
 }
 
 }  // namespace
 
 int runHeadlessReport(const QStringList &arguments, QTextStream &errors)
 {
-    const QString name = arguments.value(0);
-    QCommandLineParser parser;
-    if (const std::optional<int> status = startSubjectCommand(
-            arguments, {"database", "server", "from", "to", "kind", "pdf", "month", "year"},
-            name == QLatin1String("hours") || periodReports().contains(name), "report", parser, errors, Usage))
-        return *status;
-    return runCommand(errors, Usage, [&] {
-        const QString pdf = requiredOption(parser, QStringLiteral("pdf"));
-        const Request request = readRequest(name, parser);
-        const std::unique_ptr<DataModule> data = connectedModule(parser);
+    QTextStream output(stdout);
+    const CommandSyntax syntax{
+        "report", Usage, {"database", "server", "from", "to", "kind", "pdf", "month", "year"}, true};
+    return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
+        const Request request = readRequest(given);
+        const QString pdf = requiredOption(given, QStringLiteral("pdf"));
+        const std::unique_ptr<DataModule> data = connectedModule(given);
         try {
             const report::RenderedReport pages = generate(request, *data);
             QString failure;
             if (!report::savePdf(pages, pdf, &failure)) {
-                errors << "cannot write " << pdf << ": " << failure << '\n';
+                errors << failure << '\n';
                 return 1;
             }
             return 0;
         } catch (const report::ReportError &error) {
-            errors << "report error: " << error.message() << '\n';
+            errors << "Ошибка отчёта: " << error.message() << '\n';
             return 1;
         }
     });
