@@ -53,6 +53,12 @@ Period periodOptions(const CommandArguments &arguments)
     return period;
 }
 
+Month monthOptions(const CommandArguments &arguments)
+{
+    return {intOption(arguments, QStringLiteral("month"), 1, 12),
+            intOption(arguments, QStringLiteral("year"), 1900, 9999)};
+}
+
 ProductKind kindOption(const CommandArguments &arguments)
 {
     static const QHash<QString, ProductKind> kinds{

@@ -39,6 +39,13 @@ struct Period
     QDate to;
 };
 Period periodOptions(const CommandArguments &arguments);
+// --month and --year: the month of an hours sheet.
+struct Month
+{
+    int month = 0;
+    int year = 0;
+};
+Month monthOptions(const CommandArguments &arguments);
 // --kind: all (the default), finished or blanks.
 ProductKind kindOption(const CommandArguments &arguments);
 

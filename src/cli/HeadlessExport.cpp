@@ -47,9 +47,10 @@ int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
             fill = [](Dataset &query, Spreadsheet &sheet) { exportPriceList(query, sheet); };
         } else if (name == QLatin1String("hours")) {
             given.takesOnly({"database", "server", "month", "year", "xlsx"}, name);
-            const int month = intOption(given, QStringLiteral("month"), 1, 12);
-            const int year = intOption(given, QStringLiteral("year"), 1900, 9999);
-            fill = [=](Dataset &query, Spreadsheet &sheet) { exportHours(query, sheet, month, year, Silent); };
+            const Month month = monthOptions(given);
+            fill = [=](Dataset &query, Spreadsheet &sheet) {
+                exportHours(query, sheet, month.month, month.year, Silent);
+            };
         } else if (name == QLatin1String("products-summary")) {
             given.takesOnly({"database", "server", "from", "to", "kind", "xlsx"}, name);
             const Period period = periodOptions(given);

@@ -24,8 +24,7 @@ int runHeadlessRebuild(const QStringList &arguments, QTextStream &output, QTextS
 {
     const CommandSyntax syntax{"rebuild", Usage, {"database", "server", "month", "year"}};
     return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
-        const int month = intOption(given, QStringLiteral("month"), 1, 12);
-        const int year = intOption(given, QStringLiteral("year"), 1900, 9999);
+        const auto [month, year] = monthOptions(given);
         const std::unique_ptr<DataModule> data = connectedModule(given);
         const int rows = rebuildMonth(*data, month, year);
         output << "hours rows: " << rows << '\n';

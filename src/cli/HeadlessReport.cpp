@@ -45,11 +45,9 @@ struct Request
 {
     bool hours = false;
     PeriodReport report = PeriodReport::Workers;
-    QDate from;
-    QDate to;
+    Period period;
     ProductKind kind = ProductKind::All;
-    int month = 0;
-    int year = 0;
+    Month month;
 };
 
 Request readRequest(const CommandArguments &arguments)
@@ -62,14 +60,11 @@ Request readRequest(const CommandArguments &arguments)
                                          : QStringLiteral("неизвестный отчёт «%1»").arg(name)};
     arguments.takesOnly(request.hours ? HoursOptions : PeriodOptions, name);
     if (request.hours) {
-        request.month = intOption(arguments, QStringLiteral("month"), 1, 12);
-        request.year = intOption(arguments, QStringLiteral("year"), 1900, 9999);
+        request.month = monthOptions(arguments);
         return request;
     }
     request.report = periodReports().value(name);
-    const Period period = periodOptions(arguments);
-    request.from = period.from;
-    request.to = period.to;
+    request.period = periodOptions(arguments);
     request.kind = kindOption(arguments);
     return request;
 }
@@ -78,8 +73,8 @@ report::RenderedReport generate(const Request &request, DataModule &data)
 {
     const ReportQuery query(data, QStringLiteral("report"));
     if (request.hours)
-        return generateHoursSheet(*query, request.month, request.year);
-    return generatePeriodReport(*query, request.report, request.from, request.to, request.kind);
+        return generateHoursSheet(*query, request.month.month, request.month.year);
+    return generatePeriodReport(*query, request.report, request.period.from, request.period.to, request.kind);
 }
 
 }  // namespace

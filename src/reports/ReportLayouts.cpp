@@ -22,6 +22,7 @@ const ReportFont Arial10{QStringLiteral("Arial"), 10};
 const ReportFont ArialBold10{QStringLiteral("Arial"), 10, true};
 const ReportFont ArialBold9{QStringLiteral("Arial"), 9, true};
 const ReportFont Arial9{QStringLiteral("Arial"), 9};
+const ReportFont Sans8{QStringLiteral("MS Sans Serif"), 8};
 const ReportFont SansBold9{QStringLiteral("MS Sans Serif"), 9, true};
 const ReportFont SansBold11{QStringLiteral("MS Sans Serif"), 11, true};
 
@@ -191,28 +192,36 @@ Column colourColumn(double width)
     return {QString::fromUtf8(ColourExpression), true, width};
 }
 
+// A centred field, with its caption over the column and its mask, where it has them.
+Column centred(const QString &field, double width, const QString &caption = {}, const QString &mask = {})
+{
+    return {field, false, width, Qt::AlignHCenter, mask, caption};
+}
+
+// One group a worker, headed by the worker's name.
+Group workerGroup(const QString &key, const QVector<Total> &subtotals)
+{
+    return {QStringLiteral("worker"), key, QStringLiteral("fio"), false, subtotals};
+}
+
+// One group a product group, headed by its name.
+Group productGroupOf(const QString &key, const QVector<Total> &subtotals)
+{
+    return {QStringLiteral("group"), key, QStringLiteral("nom"), false, subtotals};
+}
+
 PeriodLayout workersLayout()
 {
     PeriodLayout layout;
     layout.detailLeft = 27.5;
-    layout.columns = {kindColumn(40),
-                      {QStringLiteral("vid"), false, 40, Qt::AlignHCenter},
-                      colourColumn(32),
-                      {QStringLiteral("kolvo"), false, 22, Qt::AlignHCenter},
-                      {QStringLiteral("summa"), false, 28.5, Qt::AlignHCenter, QStringLiteral("#0.000")}};
-    layout.groups = {
-        {QStringLiteral("worker"),
-         QStringLiteral("t_Report.w_id"),
-         QStringLiteral("fio"),
-         false,
-         {{4, QStringLiteral("#0.00")}},
-         true},
-        {QStringLiteral("group"),
-         QStringLiteral("t_Report.nom"),
-         QStringLiteral("nom"),
-         true,
-         {{3}, {4, QStringLiteral("#0.000")}}},
-    };
+    layout.columns = {kindColumn(40), centred(QStringLiteral("vid"), 40), colourColumn(32),
+                      centred(QStringLiteral("kolvo"), 22),
+                      centred(QStringLiteral("summa"), 28.5, {}, QStringLiteral("#0.000"))};
+    Group workers = workerGroup(QStringLiteral("t_Report.w_id"), {{4, QStringLiteral("#0.00")}});
+    workers.ruleUnderFooter = true;
+    Group groups = productGroupOf(QStringLiteral("t_Report.nom"), {{3}, {4, QStringLiteral("#0.000")}});
+    groups.innerStyle = true;
+    layout.groups = {workers, groups};
     layout.totals = {{4, QStringLiteral("#0.00")}};
     return layout;
 }
@@ -221,12 +230,10 @@ PeriodLayout productsLayout()
 {
     PeriodLayout layout;
     layout.detailLeft = 32.5;
-    layout.columns = {kindColumn(38),
-                      {QStringLiteral("vid"), false, 34, Qt::AlignHCenter},
-                      colourColumn(33),
-                      {QStringLiteral("mass"), false, 25, Qt::AlignHCenter, {}, QStringLiteral("Коробки")},
-                      {QStringLiteral("kolvo"), false, 27.5, Qt::AlignHCenter, {}, QStringLiteral("Количество")}};
-    layout.groups = {{QStringLiteral("group"), QStringLiteral("nom"), QStringLiteral("nom"), false, {{3}, {4}}}};
+    layout.columns = {kindColumn(38), centred(QStringLiteral("vid"), 34), colourColumn(33),
+                      centred(QStringLiteral("mass"), 25, QStringLiteral("Коробки")),
+                      centred(QStringLiteral("kolvo"), 27.5, QStringLiteral("Количество"))};
+    layout.groups = {productGroupOf(QStringLiteral("nom"), {{3}, {4}})};
     layout.totals = {{3, QStringLiteral("#0")}, {4}};
     return layout;
 }
@@ -235,21 +242,16 @@ PeriodLayout workersDetailLayout()
 {
     PeriodLayout layout;
     layout.captionFont = ArialBold9;
-    layout.detailFont = ReportFont{QStringLiteral("MS Sans Serif"), 8};
+    layout.detailFont = Sans8;
     layout.detailLeft = 20;
-    layout.columns = {
-        {QStringLiteral("marka"), false, 37},
-        {QStringLiteral("vid"), false, 29, Qt::AlignHCenter},
-        {QStringLiteral("color"), false, 12, Qt::AlignHCenter},
-        kindColumn(29),
-        {QStringLiteral("brk"), false, 14, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
-        {QStringLiteral("kolvo"), false, 22, Qt::AlignHCenter, {}, QStringLiteral("Количество")},
-        {QStringLiteral("summa"), false, 27, Qt::AlignHCenter, QStringLiteral("#0.00"), QStringLiteral("Сумма")}};
-    layout.groups = {{QStringLiteral("worker"),
-                      QStringLiteral("w_id"),
-                      QStringLiteral("fio"),
-                      false,
-                      {{4}, {5}, {6, QStringLiteral("#0.00")}}}};
+    layout.columns = {{QStringLiteral("marka"), false, 37},
+                      centred(QStringLiteral("vid"), 29),
+                      centred(QStringLiteral("color"), 12),
+                      kindColumn(29),
+                      centred(QStringLiteral("brk"), 14, QStringLiteral("Брак")),
+                      centred(QStringLiteral("kolvo"), 22, QStringLiteral("Количество")),
+                      centred(QStringLiteral("summa"), 27, QStringLiteral("Сумма"), QStringLiteral("#0.00"))};
+    layout.groups = {workerGroup(QStringLiteral("w_id"), {{4}, {5}, {6, QStringLiteral("#0.00")}})};
     layout.totals = {{4}, {5}, {6, QStringLiteral("#0.00")}};
     return layout;
 }
@@ -258,22 +260,18 @@ PeriodLayout productsDetailLayout()
 {
     PeriodLayout layout;
     layout.titleFont = ArialBold9;
-    layout.detailFont = ReportFont{QStringLiteral("MS Sans Serif"), 8};
+    layout.detailFont = Sans8;
     layout.detailLeft = 4;
-    layout.columns = {
-        {QStringLiteral("marka"), false, 41},
-        {QStringLiteral("vid"), false, 28},
-        {QStringLiteral("color"), false, 12, Qt::AlignHCenter},
-        kindColumn(28),
-        {QStringLiteral("brk"), false, 14, Qt::AlignHCenter, {}, QStringLiteral("Брак")},
-        {QStringLiteral("mass"), false, 21, Qt::AlignHCenter, {}, QStringLiteral("Коробки")},
-        {QStringLiteral("kolvo"), false, 19, Qt::AlignHCenter, {}, QStringLiteral("Кол-во")},
-        {QStringLiteral("summa"), false, 23, Qt::AlignHCenter, QStringLiteral("#0.000"), QStringLiteral("Сумма")}};
-    layout.groups = {{QStringLiteral("group"),
-                      QStringLiteral("nom"),
-                      QStringLiteral("nom"),
-                      false,
-                      {{4}, {5, QStringLiteral("#0.00")}, {6}, {7, QStringLiteral("#0.00")}}}};
+    layout.columns = {{QStringLiteral("marka"), false, 41},
+                      {QStringLiteral("vid"), false, 28},
+                      centred(QStringLiteral("color"), 12),
+                      kindColumn(28),
+                      centred(QStringLiteral("brk"), 14, QStringLiteral("Брак")),
+                      centred(QStringLiteral("mass"), 21, QStringLiteral("Коробки")),
+                      centred(QStringLiteral("kolvo"), 19, QStringLiteral("Кол-во")),
+                      centred(QStringLiteral("summa"), 23, QStringLiteral("Сумма"), QStringLiteral("#0.000"))};
+    layout.groups = {
+        productGroupOf(QStringLiteral("nom"), {{4}, {5, QStringLiteral("#0.00")}, {6}, {7, QStringLiteral("#0.00")}})};
     layout.totals = {{4}, {5}, {6}, {7, QStringLiteral("#0.00")}};
     return layout;
 }

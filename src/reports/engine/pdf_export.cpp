@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -54,6 +55,24 @@ void appendHundredths(QByteArray &out, long long hundredths)
 void appendNumber(QByteArray &out, double value)
 {
     appendHundredths(out, std::llround(value * 100));
+}
+
+// Appends operands separated by spaces, as an operator takes them.
+void appendNumbers(QByteArray &out, std::initializer_list<double> values)
+{
+    const char *separator = "";
+    for (const double value : values) {
+        out += separator;
+        appendNumber(out, value);
+        separator = " ";
+    }
+}
+
+void appendHundredthsPair(QByteArray &out, long long first, long long second)
+{
+    appendHundredths(out, first);
+    out += ' ';
+    appendHundredths(out, second);
 }
 
 // A glyph number as the two bytes of a literal string, escaped where the syntax needs it.
@@ -201,13 +220,8 @@ private:
 
     void appendRect(QByteArray &out, const QRectF &rectMm) const
     {
-        appendNumber(out, x(rectMm.left()));
-        out += ' ';
-        appendNumber(out, y(rectMm.bottom()));
-        out += ' ';
-        appendNumber(out, rectMm.width() * pointsPerMm);
-        out += ' ';
-        appendNumber(out, rectMm.height() * pointsPerMm);
+        appendNumbers(
+            out, {x(rectMm.left()), y(rectMm.bottom()), rectMm.width() * pointsPerMm, rectMm.height() * pointsPerMm});
         out += " re\n";
     }
 
@@ -234,9 +248,7 @@ private:
         const int contentObject = reserve();
         beginObject(pageObject);
         m_out += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-        appendNumber(m_out, m_pageWidth);
-        m_out += ' ';
-        appendNumber(m_out, m_pageHeight);
+        appendNumbers(m_out, {m_pageWidth, m_pageHeight});
         m_out += "] /Resources ";
         appendNumber(m_out, m_resources);
         m_out += " 0 R /Contents ";
@@ -294,9 +306,7 @@ private:
             content += " w ";
             if (pen.style == Qt::DotLine) {
                 content += '[';
-                appendNumber(content, width);
-                content += ' ';
-                appendNumber(content, 2 * width);
+                appendNumbers(content, {width, 2 * width});
                 content += "] 0 d\n";
             } else {
                 content += "[] 0 d\n";
@@ -325,13 +335,9 @@ private:
 
     static void appendPath(QByteArray &out, long long x1, long long y1, long long x2, long long y2)
     {
-        appendHundredths(out, x1);
-        out += ' ';
-        appendHundredths(out, y1);
+        appendHundredthsPair(out, x1, y1);
         out += " m ";
-        appendHundredths(out, x2);
-        out += ' ';
-        appendHundredths(out, y2);
+        appendHundredthsPair(out, x2, y2);
         out += " l\n";
     }
 
@@ -381,9 +387,7 @@ private:
         for (const Text &text : texts) {
             if (!previous || text.font != previous->font || text.size != previous->size) {
                 content += "/F";
-                appendNumber(content, text.font->index);
-                content += ' ';
-                appendNumber(content, text.size);
+                appendNumbers(content, {double(text.font->index), text.size});
                 content += " Tf\n";
             }
             if (!previous || text.color != previous->color)
@@ -407,9 +411,7 @@ private:
         // moves add up exactly.
         const long long textX = std::llround(x(topLeft.x()) * 100);
         const long long textY = std::llround(y(topLeft.y() + ascent) * 100);
-        appendHundredths(content, textX - m_textX);
-        content += ' ';
-        appendHundredths(content, textY - m_textY);
+        appendHundredthsPair(content, textX - m_textX, textY - m_textY);
         m_textX = textX;
         m_textY = textY;
         // Each glyph takes two bytes, four when both need escaping.
