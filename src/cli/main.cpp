@@ -2,6 +2,7 @@
 #include "cli/HeadlessRebuild.h"
 #include "cli/HeadlessReport.h"
 #include "cli/ImportCommand.h"
+#include "cli/SchemaCommand.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -16,6 +17,7 @@ const char *const Usage =
     "  import    replaces the legacy tables with those of a legacy ODBC source\n"
     "  export    writes the product summary, the monthly hours or the price list as a spreadsheet\n"
     "  rebuild   rebuilds a month of the hours table from the production records\n"
+    "  schema    checks or sets up the program's own objects in a plant database\n"
     "\n"
     "'piecework-cli COMMAND --help' lists the options of a command.\n";
 
@@ -40,6 +42,10 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("rebuild")) {
         QTextStream output(stdout);
         return runHeadlessRebuild(arguments.mid(1), output, errors);
+    }
+    if (command == QLatin1String("schema")) {
+        QTextStream output(stdout);
+        return runSchemaCommand(arguments.mid(1), output, errors);
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << Usage;

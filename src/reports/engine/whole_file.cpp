@@ -1,13 +1,7 @@
 #include "reports/engine/whole_file.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
+#include <QSaveFile>
 
 namespace report {
 
@@ -21,28 +15,13 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     };
     if (target.exists() && !target.isFile())
         return fail(QStringLiteral("это не обычный файл"));
-    QTemporaryFile file(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!file.open())
+    // QSaveFile writes beside the target, flushes it to the disk and renames it over the target
+    // only when every write succeeded, on every system; otherwise it removes its file.
+    QSaveFile file(target.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    // Unbuffered, so a short write is seen at once and not lost in a buffer's flush.
-    const int fd = file.handle();
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)));
-        written += n;
-    }
-    if (::fsync(fd) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(file.fileName()).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    file.setAutoRemove(false);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return fail(file.errorString());
     return true;
 }
 
