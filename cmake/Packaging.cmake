@@ -13,7 +13,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/db/README.md DESTINATION ${CMAKE_INSTALL_DAT
 
 install(FILES ${PIECEWORK_PACKAGING}/piecework.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PIECEWORK_PACKAGING}/piecework.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PIECEWORK_PACKAGING}/workstation.conf DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/piecework)
+# /etc itself (not under the prefix), where the launcher looks and dpkg keeps conffiles.
+install(FILES ${PIECEWORK_PACKAGING}/workstation.conf DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/piecework)
 install(FILES ${PIECEWORK_PACKAGING}/copyright DESTINATION ${piecework_doc})
 
 # Manual pages and the changelog go in compressed, as Debian's policy asks.
@@ -47,15 +48,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "piece-work accounting for a production shop")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "piece-work accounting for a production shop
- A desktop client in Russian for foremen, the warehouse and accountants:
- production records per worker, date and shift at piece rates, a monthly
- hours table, printed period reports and spreadsheet exports. Several
- workstations share one PostgreSQL database that also holds the plant's ERP
- tables, reached through ODBC.
- .
- piecework-cli runs reports, exports, the legacy import and the set-up of
- the plant database (schema check and apply) without a window.")
+# CPack puts the summary first and indents these lines itself; an empty line parts paragraphs.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A desktop client in Russian for foremen, the warehouse and accountants:
+production records per worker, date and shift at piece rates, a monthly
+hours table, printed period reports and spreadsheet exports. Several
+workstations share one PostgreSQL database that also holds the plant's ERP
+tables, reached through ODBC.
+
+piecework-cli runs reports, exports, the legacy import and the set-up of
+the plant database (schema check and apply) without a window.")
 # Libraries from the binaries; beside them what is loaded at run time: the PostgreSQL ODBC
 # driver and Qt's ODBC SQL driver, the X11 platform plugin and the fonts of the reports.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
