@@ -1,16 +1,20 @@
 // The month rebuild of the hours table, its locks against saves, and the two spreadsheet exports,
 // against a real PostgreSQL.
+#include "cli/HeadlessExport.h"
+#include "cli/HeadlessRebuild.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/LockTimeout.h"
 #include "data/Transaction.h"
 #include "entries/EntryStore.h"
 #include "entries/HoursUpkeep.h"
-#include "cli/HeadlessRebuild.h"
+#include "hours/HoursExport.h"
 #include "hours/HoursStore.h"
-#include "cli/HeadlessExport.h"
-#include "reports/SpreadsheetExports.h"
+#include "reports/ProductSummaryExport.h"
+#include "spreadsheet/SpreadsheetError.h"
 #include "support/DatabaseSession.h"
+#include "support/ScopedDefaultLocale.h"
 #include "support/XlsxReader.h"
 
 #include <QTemporaryDir>
@@ -200,8 +204,7 @@ void HoursTest::rebuildAndSavesWaitForEachOther()
                        {{"i", m_product}, {"o", m_operation}, {"d", entry.date}});
         int rows = -1;
         std::thread rebuild([&] {
-            RecordingMessages unused;
-            DataModule station(unused, QStringLiteral("rebuilding"));
+            DataModule station(QStringLiteral("rebuilding"));
             station.connectTo(connectionString(db.name(), TestDatabase::server()));
             rows = rebuildMonth(station, 3, 2024);
         });
@@ -219,8 +222,7 @@ void HoursTest::rebuildAndSavesWaitForEachOther()
     ShiftEntry other = entry;
     other.worker = 103;
     std::thread save([&] {
-        RecordingMessages unused;
-        DataModule station(unused, QStringLiteral("saving"));
+        DataModule station(QStringLiteral("saving"));
         station.connectTo(connectionString(db.name(), TestDatabase::server()));
         saveEntry(station, other);
     });
@@ -240,8 +242,7 @@ void HoursTest::rebuildsAndSavesFromSeveralStations()
     QStringList failures;
     std::mutex guard;
     const auto station = [&](const QString &name, const std::function<void(DataModule &)> &work) {
-        RecordingMessages unused;
-        DataModule own(unused, name);
+        DataModule own(name);
         try {
             own.connectTo(connectionString(db.name(), TestDatabase::server()));
             work(own);
@@ -294,15 +295,14 @@ void HoursTest::rebuildGivesUpOnALongSave()
     DataModule &saving = m_session->data;
     Transaction save(saving.connection());
     lockWorkerDay(saving, {102, 1, March});
-    RecordingMessages unused;
-    DataModule station(unused, QStringLiteral("rebuilding"));
+    DataModule station(QStringLiteral("rebuilding"));
     station.connectTo(connectionString(db.name(), TestDatabase::server()));
     station.setWriteLockTimeoutMs(200);
     try {
         rebuildMonth(station, 3, 2024);
         QFAIL("the rebuild did not wait for the save");
-    } catch (const DatabaseError &error) {
-        QVERIFY2(error.isLockTimeout(), qPrintable(error.text()));
+    } catch (const LockTimeout &error) {
+        QCOMPARE(error.lock(), HeldLock::MonthInUse);
     }
     QCOMPARE(monthRows(db, 3, 2024), QStringLiteral("101/1:%1").arg(days({{3, 5}})));
     // Another month is not held.
@@ -318,7 +318,7 @@ void HoursTest::hoursExport()
     RecordingSpreadsheet &sheet = m_session->hoursSpreadsheet;
     QList<std::pair<int, int>> progress;
     const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("H_Tabel"));
-    QVERIFY(exportHours(*query, sheet, 4, 2024, [&](int written, int total) { progress.append({written, total}); }));
+    exportHours(*query, sheet, 4, 2024, [&](int written, int total) { progress.append({written, total}); });
     QVERIFY(!query->isOpen());
     QCOMPARE(progress, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     QCOMPARE(sheet.shown.size(), 1);
@@ -357,7 +357,7 @@ void HoursTest::emptyMonthExportsTheHeader()
     RecordingSpreadsheet &sheet = m_session->hoursSpreadsheet;
     QList<std::pair<int, int>> progress;
     const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("H_Tabel"));
-    QVERIFY(exportHours(*query, sheet, 2, 2024, [&](int written, int total) { progress.append({written, total}); }));
+    exportHours(*query, sheet, 2, 2024, [&](int written, int total) { progress.append({written, total}); });
     QCOMPARE(progress, (QList<std::pair<int, int>>{{0, 0}}));
     const WorkbookSheet &cells = sheet.shown.first().sheets.first();
     QCOMPARE(cells.cells.size(), 1 + 33);
@@ -365,7 +365,7 @@ void HoursTest::emptyMonthExportsTheHeader()
 
     // Without a spreadsheet nothing is written and the query is closed.
     sheet.installed = false;
-    QVERIFY(!exportHours(*query, sheet, 2, 2024, [](int, int) {}));
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, exportHours(*query, sheet, 2, 2024, [](int, int) {}));
     QVERIFY(!query->isOpen());
     QCOMPARE(sheet.shown.size(), 1);
 }
@@ -373,7 +373,7 @@ void HoursTest::emptyMonthExportsTheHeader()
 void HoursTest::productSummaryExport()
 {
     Fixture &plant = m_session->plant;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const ScopedDefaultLocale russian(QLocale(QLocale::Russian, QLocale::Russia));
     const int nameless = plant.product(QStringLiteral("Б/Н"), QString(), 0.3333);
     const int painting = plant.operation(m_product, plant.operationType(QStringLiteral("Покраска")), 1, {2.0});
     const int blank = plant.operation(nameless, plant.operationType(QStringLiteral("Резка")), 1, {1.0});
@@ -387,8 +387,8 @@ void HoursTest::productSummaryExport()
     RecordingSpreadsheet &sheet = m_session->spreadsheet;
     QStringList captions;
     const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("XLS_Rep"));
-    QVERIFY(exportProductSummary(*query, sheet, March, March.addMonths(1), ProductKind::All,
-                                 [&](int written, int total) { captions << exportCaption(written, total); }));
+    exportProductSummary(*query, sheet, March, March.addMonths(1), ProductKind::All,
+                         [&](int written, int total) { captions << exportCaption(written, total); });
     QCOMPARE(captions.last(), QStringLiteral("Excel (4 из 4)"));
     QCOMPARE(sheet.shownTitles.first(), QStringLiteral("Продукция 2024-03-01 — 2024-03-31"));
     const WorkbookSheet &cells = sheet.shown.first().sheets.first();
@@ -398,7 +398,8 @@ void HoursTest::productSummaryExport()
         for (int column = 1; column <= 5; ++column) {
             const WorkbookCell *cell = cells.cell(row, column);
             line << (cell ? cell->text : QStringLiteral("·"));
-            QVERIFY(!cell || (!cell->bold && !cell->textFormat));
+            // Headings, groups, operations and kinds stay text; masses and quantities are numbers.
+            QVERIFY(!cell || (!cell->bold && cell->textFormat == (row == 1 || column <= 3)));
         }
         rows << line.join(u'|');
     }
@@ -431,14 +432,14 @@ void HoursTest::emptyPeriodExportsTheHeader()
                          [&](int written, int total) { captions << exportCaption(written, total); });
     QCOMPARE(captions, QStringList{QStringLiteral("Excel (0 из 0)")});
     QCOMPARE(sheet.shown.first().sheets.first().cells.size(), 5);
-    // No spreadsheet: both messages, nothing written, nothing shown.
+    // No spreadsheet: a failure, nothing written, nothing shown.
     sheet.installed = false;
     captions.clear();
-    QVERIFY(!exportProductSummary(*query, sheet, March, March.addMonths(1), ProductKind::All,
-                                  [&](int written, int total) { captions << exportCaption(written, total); }));
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, exportProductSummary(*query, sheet, March, March.addMonths(1),
+                                                                    ProductKind::All, [&](int written, int total) {
+                                                                        captions << exportCaption(written, total);
+                                                                    }));
     QVERIFY(captions.isEmpty());
-    QCOMPARE(m_session->messages.texts(), (QStringList{QStringLiteral("Невозможно открыть Microsoft Excel."),
-                                                       QStringLiteral("Ошибка открытия файла Microsoft Excel.")}));
     QCOMPARE(sheet.shown.size(), 1);
 }
 
@@ -494,18 +495,23 @@ void HoursTest::commandLineFailures_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown export") << "export" << QStringList{"salary"} << 2 << "unknown export";
-    QTest::newRow("no file") << "export" << QStringList{"hours", "--month", "3", "--year", "2024"} << 2 << "--xlsx";
+    QTest::newRow("unknown export") << "export" << QStringList{"salary"} << 2 << "неизвестная выгрузка «salary»";
+    QTest::newRow("no file") << "export" << QStringList{"hours", "--month", "3", "--year", "2024"} << 2
+                             << "не указан параметр --xlsx";
+    QTest::newRow("period of the price list")
+        << "export" << QStringList{"price-list", "--from", "2024-03-01", "--xlsx", "x.xlsx"} << 2
+        << "параметр --from не относится к «price-list»";
     QTest::newRow("bad period") << "export" << QStringList{"products-summary", "--from", "2024-02-30", "--to",
                                                            "2024-04-01",       "--xlsx", "x.xlsx"}
-                                << 2 << "--from";
+                                << 2 << "--from: «2024-02-30»";
     QTest::newRow("unwritable file")
         << "export"
         << QStringList{"hours", "--month", "3", "--year", "2024", "--xlsx", "/nonexistent/folder/hours.xlsx"} << 1
-        << "cannot write /nonexistent/folder/hours.xlsx";
+        << "/nonexistent/folder/hours.xlsx";
+    QTest::newRow("full disk") << "export" << QStringList{"price-list", "--xlsx", "/dev/full"} << 1 << "/dev/full";
     QTest::newRow("bad month") << "rebuild" << QStringList{"--month", "0", "--year", "2024"} << 2 << "--month";
     QTest::newRow("stray word") << "rebuild" << QStringList{"now", "--month", "1", "--year", "2024"} << 2
-                                << "unexpected argument";
+                                << "лишнее слово «now»";
 }
 
 void HoursTest::commandLineFailures()
@@ -522,7 +528,7 @@ void HoursTest::commandLineFailures()
                                                         : runHeadlessRebuild(arguments + connection, output, errors);
     QTEST(code, "code");
     errors.flush();
-    QVERIFY2(err.contains(message), qPrintable(err));
+    QVERIFY2(err.count(message) == 1, qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(HoursTest)

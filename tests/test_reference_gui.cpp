@@ -2,12 +2,14 @@
 // price editor with its pickers, and the norms window.
 #include "app/TimesheetWindow.h"
 #include "data/DataModule.h"
-#include "data/DecimalNumbers.h"
+#include "numbers/NumberFormat.h"
 #include "reference/NormsModel.h"
 #include "reference/NormsWindow.h"
 #include "reference/OperationPriceEditor.h"
+#include "reference/OperationTypeEditor.h"
 #include "reference/OperationTypesWindow.h"
 #include "reference/OperationsWindow.h"
+#include "reference/ProductEditor.h"
 #include "reference/ProductsWindow.h"
 #include "support/DatabaseSession.h"
 #include "support/ModalDialogs.h"
@@ -54,6 +56,7 @@ private slots:
     void priceEditorAddsAndChangesThroughItsPickers();
     void normsWindowEditsRowsAndKeepsTheLast();
     void operationsMenuOpensTheTypesList();
+    void pastedNamesAreCutBetweenCharacters();
 
 private:
     QString table(const QString &sql);
@@ -66,7 +69,7 @@ void ReferenceGuiTest::init()
     START_DATABASE_SESSION(m_session);
     // The main window reads its shift lists again whenever a window it opened closes.
     for (int shift = 1; shift <= 4; ++shift)
-        m_session->data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+        m_session->data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
 }
 
 void ReferenceGuiTest::cleanup()
@@ -108,7 +111,7 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
             QCOMPARE(field(editor, "Edit2")->text(), QStringLiteral("1,5"));
             QTest::keyClick(field(editor, "Edit2"), Qt::Key_Return);
         });
-        products->Button1Click();
+        products->addItem();
 
         onModal([&](QWidget *editor) {
             const auto save = [&](const QString &marka, const QString &massa) {
@@ -123,7 +126,7 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
             QCOMPARE(field(editor, "Edit2")->text(), QStringLiteral("3"));
             editor->close();
         });
-        products->Button1Click();
+        products->addItem();
         QCOMPARE(messages.texts(), (QStringList{QStringLiteral("«1,2,3» не является числом"), Required,
                                                 QStringLiteral("Такая марка изделия уже заведена!")}));
 
@@ -134,7 +137,7 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
         onModal([](QWidget *editor) {
             QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных изделия"));
             QCOMPARE(field(editor, "Edit1")->text(), QStringLiteral("прн-9"));
-            QCOMPARE(field(editor, "Edit2")->text(), shortestNumberText(1.5));
+            QCOMPARE(field(editor, "Edit2")->text(), shortestNumber(1.5));
             field(editor, "Edit1")->setText(QStringLiteral(" ПРД Г-9 "));
             button(editor, "Button1")->click();
         });
@@ -142,16 +145,16 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
         QCOMPARE(products->dataset().currentIndex(), 1);
 
         grid(list)->selectRow(0);
-        products->Button3Click();
+        products->deleteItem();
         QCOMPARE(messages.shown.last().text,
                  QStringLiteral("Изделие не удалено: его используют операции (1) и записи смен (0)."));
         list->close();
     });
-    main.N3Click();
+    main.openProducts();
     QCOMPARE(table(QStringLiteral("select string_agg(marka || '=' || nom || '=' || massa, ';' order by id) "
                                   "from accounts_dep.izdel")),
              QStringLiteral("КР-1=Кронштейны оцинкованные=2;ПРД Г-9=Профили дек. горизонтальные=1.5"));
-    QVERIFY(!m_session->data.Izdel().isOpen());
+    QVERIFY(!m_session->data.products().isOpen());
 }
 
 void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
@@ -162,6 +165,7 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
     const int assembly = plant.operationType(QStringLiteral("Сборка"));
     const int bending = plant.operationType(QStringLiteral("Гибка"));
     plant.operation(bracket, assembly, 0, {10});
+    plant.operation(plate, bending, 0, {1});
     TimesheetWindow main(m_session->data, m_session->services);
 
     onModal([&](QWidget *list) {
@@ -186,7 +190,7 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
             // Enter on the focused "..." opens its list.
             QTest::keyClick(shown->focusWidget(), Qt::Key_Return);
             QCOMPARE(field(shown, "Edit1")->text(), QStringLiteral("ПЛ-2"));
-            QCOMPARE(editor.izdel_id, plate);
+            QCOMPARE(editor.productId(), plate);
 
             onModal([](QWidget *types) {
                 QCOMPARE(types->windowTitle(), QStringLiteral("Виды операций"));
@@ -196,17 +200,24 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
                 grid(types)->selectRow(0);
                 QTest::keyClick(field(types, "Edit1"), Qt::Key_Return);
             });
-            editor.Button4Click();
+            editor.pickOperationType();
             QCOMPARE(field(shown, "Edit2")->text(), QStringLiteral("Гибка"));
-            QCOMPARE(editor.vid_id, bending);
+            QCOMPARE(editor.operationTypeId(), bending);
 
-            shown->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
+            // An operation the product already has is refused; the editor keeps what was typed.
+            auto *kind = shown->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+            kind->setCurrentIndex(0);
             type(field(shown, "Edit3"), QStringLiteral("2.5"));
             button(shown, "Button1")->click();
+            QCOMPARE(m_session->messages.texts(),
+                     QStringList{QStringLiteral("Операция с такими параметрами уже заведена!")});
+            QVERIFY(shown->isVisible());
+            kind->setCurrentIndex(1);
+            button(shown, "Button1")->click();
         });
-        operations->Button1Click();
+        operations->addItem();
         Dataset &rows = operations->dataset();
-        QCOMPARE(rows.recordCount(), 2);
+        QCOMPARE(rows.recordCount(), 3);
         QCOMPARE(rows.value(QStringLiteral("MARKA")).toString(), QStringLiteral("ПЛ-2"));
         QCOMPARE(rows.value(QStringLiteral("nmn")).toString(), QStringLiteral("Заготовки"));
         QCOMPARE(rows.value(QStringLiteral("cena")).toDouble(), 2.5);
@@ -218,19 +229,19 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
             QCOMPARE(field(shown, "Edit1")->text(), QStringLiteral("КР-1"));
             QCOMPARE(field(shown, "Edit2")->text(), QStringLiteral("Сборка"));
             QVERIFY(!field(shown, "Edit3")->isEnabled());
-            QCOMPARE(editor.izdel_id, bracket);
-            QCOMPARE(editor.vid_id, assembly);
+            QCOMPARE(editor.productId(), bracket);
+            QCOMPARE(editor.operationTypeId(), assembly);
             shown->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
             button(shown, "Button1")->click();
         });
-        operations->DBGrid1DblClick();
+        operations->openRow();
         list->close();
     });
-    main.N4Click();
-    QCOMPARE(m_session->messages.shown.size(), 0);
+    main.openOperations();
+    QCOMPARE(m_session->messages.shown.size(), 1);
     QCOMPARE(table(QStringLiteral("select string_agg(i_id || '/' || vid || '/' || naimen || '/' || cena_new, ';' "
                                   "order by id) from accounts_dep.oper")),
-             QStringLiteral("%1/%2/1/0;%3/%4/1/2.5").arg(bracket).arg(assembly).arg(plate).arg(bending));
+             QStringLiteral("%1/%2/1/0;%3/%4/0/0;%3/%4/1/2.5").arg(bracket).arg(assembly).arg(plate).arg(bending));
 }
 
 void ReferenceGuiTest::normsWindowEditsRowsAndKeepsTheLast()
@@ -253,7 +264,8 @@ void ReferenceGuiTest::normsWindowEditsRowsAndKeepsTheLast()
         QCOMPARE(shown->windowTitle(), QStringLiteral("Норматив"));
         NormsModel &model = *norms->model();
         QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.data(model.index(1, NormsModel::Price)).toString(), normPriceText(7));
+        QCOMPARE(model.data(model.index(1, NormsModel::Price)).toString(),
+                 NumberMask::parse(QStringLiteral("#0.00#"))->format(7));
         QCOMPARE(model.headerData(NormsModel::Prize, Qt::Horizontal).toString(), QStringLiteral("Премия, %"));
         const auto edit = [&](int row, int column, const QString &text) {
             return model.setData(model.index(row, column), text);
@@ -271,14 +283,14 @@ void ReferenceGuiTest::normsWindowEditsRowsAndKeepsTheLast()
 
         // Deleting goes row by row without a question, down to the last row.
         norms->grid()->setCurrentIndex(model.index(0, 0));
-        norms->Button2Click();
-        norms->Button2Click();
-        norms->Button2Click();
+        norms->deleteRow();
+        norms->deleteRow();
+        norms->deleteRow();
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.data(model.index(0, NormsModel::Norma)).toString(), QStringLiteral("30"));
         QTest::keyClick(norms->grid(), Qt::Key_Escape);
     });
-    operations.DBGrid1DblClick();
+    operations.openRow();
     QCOMPARE(table(QStringLiteral("select norma || '/' || price || '/' || prize from accounts_dep.norm")),
              QStringLiteral("30/6/0"));
     // Escape saved and closed: the list shows the new count and lowest price.
@@ -302,7 +314,7 @@ void ReferenceGuiTest::operationsMenuOpensTheTypesList()
 
     onModal([&](QWidget *list) {
         auto *types = static_cast<OperationTypesWindow *>(list);
-        QCOMPARE(types->Tag, 0);
+        QVERIFY(types->mode() == ListWindow::Mode::List);
         QCOMPARE(button(list, "Button2")->text(), QStringLiteral("Изменить"));
         QVERIFY(!field(list, "Edit1")->isVisible());
         onModal([](QWidget *editor) {
@@ -327,6 +339,24 @@ void ReferenceGuiTest::operationsMenuOpensTheTypesList()
                           QStringLiteral("Вид операции не удалён: его используют операции (1) и записи смен (1).")}));
     QCOMPARE(table(QStringLiteral("select string_agg(vid, ';' order by id) from accounts_dep.vid_oper")),
              QStringLiteral("Сборка;Гибка"));
+}
+
+// A name pasted past its column's 50 characters keeps whole characters: an emoji that fits is
+// kept though it takes two UTF-16 units, one that does not is left out with its modifier.
+void ReferenceGuiTest::pastedNamesAreCutBetweenCharacters()
+{
+    ProductEditor product(m_session->data, m_session->services);
+    OperationTypeEditor type(m_session->data, m_session->services);
+    const QString start(49, u'Ж');
+    for (QDialog *editor : std::initializer_list<QDialog *>{&product, &type}) {
+        QLineEdit *name = field(editor, "Edit1");
+        name->clear();
+        name->insert(start + QStringLiteral("\U0001F600!"));
+        QCOMPARE(name->text(), start + QStringLiteral("\U0001F600"));
+        name->clear();
+        name->insert(start + QStringLiteral("\U0001F44D\U0001F3FD"));
+        QCOMPARE(name->text(), start);
+    }
 }
 
 QTEST_MAIN(ReferenceGuiTest)

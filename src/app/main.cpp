@@ -3,13 +3,12 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "reports/ReportPresenter.h"
-#include "reports/Spreadsheet.h"
+#include "spreadsheet/DesktopSpreadsheet.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Services.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
@@ -41,19 +40,19 @@ int main(int argc, char *argv[])
     MessageBoxes messages;
     SystemClock clock;
     PreviewPresenter reports;
-    // Workbooks are handed to the desktop's spreadsheet application from a folder of their own.
-    const QString folder = QDir::temp().filePath(QStringLiteral("piecework"));
+    // Workbooks are handed to the desktop's spreadsheet application from the user's own folder.
+    const QString folder = DesktopSpreadsheet::privateFolder();
     const auto openOnDesktop = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    DesktopSpreadsheet spreadsheet(messages, folder, openOnDesktop);
-    DesktopSpreadsheet hoursSpreadsheet(messages, folder, openOnDesktop);
+    DesktopSpreadsheet spreadsheet(folder, openOnDesktop);
+    DesktopSpreadsheet hoursSpreadsheet(folder, openOnDesktop);
     Services services{messages, clock, reports, spreadsheet, hoursSpreadsheet};
     // Anything but a database error (which the windows report themselves) escaping the start
     // is shown, and the program ends with a failure status instead of aborting.
     try {
-        DataModule data(messages);
+        DataModule data;
         TimesheetWindow main(data, services);
         const QStringList arguments = QApplication::arguments().mid(1);
-        if (!main.FormCreate(arguments))
+        if (!main.start(arguments))
             return 1;
         if (programEndRequested())
             return 0;

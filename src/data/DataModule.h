@@ -11,7 +11,6 @@
 
 class Connection;
 class DatabaseError;
-class Messages;
 
 // The program's one connection and the datasets every window shares.
 class DataModule : public QObject
@@ -22,10 +21,8 @@ public:
     static constexpr int ShiftCount = 4;      // shifts 1 to 3 and overtime
     static constexpr int HoursListCount = 3;  // overtime keeps no hours list
 
-    // `messages` shows CheckCount's message. Tests and the benchmark run several modules side
-    // by side under other connection names.
-    explicit DataModule(Messages &messages, const QString &connectionName = QString::fromLatin1(ConnectionName),
-                        QObject *parent = nullptr);
+    // Tests and the benchmark run several modules side by side under other connection names.
+    explicit DataModule(const QString &connectionName = QString::fromLatin1(ConnectionName), QObject *parent = nullptr);
     ~DataModule() override;
 
     // Connects with an ODBC connection string; throws DatabaseError on failure.
@@ -56,26 +53,21 @@ public:
     int writeLockTimeoutMs() const { return m_writeLockTimeoutMs; }
     void setWriteLockTimeoutMs(int milliseconds);
 
-    Dataset &Workers() { return *m_workers; }
-    Dataset &Izdel() { return *m_izdel; }
-    Dataset &Oper() { return *m_oper; }
-    Dataset &Vid_oper() { return *m_vidOper; }
+    // The shared lists, under the design's dataset names: Workers, Izdel, Oper, Vid_oper.
+    Dataset &workers() { return *m_workers; }
+    Dataset &products() { return *m_products; }
+    Dataset &operations() { return *m_operations; }
+    Dataset &operationTypes() { return *m_operationTypes; }
     // Smena1 … Smena4: records of one shift (1 to 4) and date; any other number gives Smena1.
-    Dataset &Smena(int shift);
+    Dataset &shiftList(int shift);
     // H_Tabel_1 … H_Tabel_3: monthly hours of shift 1 to 3.
-    Dataset &H_Tabel(int shift);
+    Dataset &hoursList(int shift);
 
-    Command &Oper_ins() { return *m_operIns; }
-    Command &Oper_ed() { return *m_operEd; }
-    Command &Oper_del() { return *m_operDel; }
-    Dataset &Control() { return *m_control; }
-    Command &DelSmena() { return *m_delSmena; }
-    Command &H_Tabel_ins() { return *m_hTabelIns; }
+    // A query for one-off reads of a single row.
+    Dataset &lookupQuery() { return *m_lookup; }
 
-    // Runs a count statement returning one row with a column "cnt". Above 0 it shows the
-    // message under "Ошибка" and returns true.
-    bool CheckCount(const QString &statement, const QVariantMap &params, const QString &message);
-    // The same count without any message, for callers that report later.
+    // Runs a count statement returning one row with a column "cnt"; the store that asks turns
+    // it into its outcome.
     int count(const QString &statement, const QVariantMap &params);
     // The first column of the first row of a query; null when it returns no row.
     QVariant scalar(const QString &statement, const QVariantMap &params = {});
@@ -87,32 +79,26 @@ public:
     int execute(const QString &sql, const QVariantMap &params = {});
 
 private:
-    // Runs a query on Control and reads one value of its first row: `field`, or the first column.
-    QVariant readControl(const QString &statement, const QVariantMap &params, const QString &field);
+    // Runs a query on the lookup dataset and reads one value of its first row: `field`, or the first column.
+    QVariant readLookup(const QString &statement, const QVariantMap &params, const QString &field);
 
     // Settings of every session: the server notices a workstation gone from the network within
     // half a minute and ends its session, so its locks do not outlive it; and no lock is waited
     // for past the write lock timeout.
     void prepareSession();
 
-    Messages &m_messages;
     QString m_connectionName;
     QString m_connectionString;
     int m_writeLockTimeoutMs = 20000;
     std::function<void()> m_afterEachStatement;
     std::unique_ptr<Connection> m_connection;
     Dataset *m_workers;
-    Dataset *m_izdel;
-    Dataset *m_oper;
-    Dataset *m_vidOper;
-    std::array<Dataset *, ShiftCount> m_smena;
-    std::array<Dataset *, HoursListCount> m_hTabel;
-    Dataset *m_control;  // runs CheckCount's and scalar()'s queries
-    std::unique_ptr<Command> m_operIns;
-    std::unique_ptr<Command> m_operEd;
-    std::unique_ptr<Command> m_operDel;
-    std::unique_ptr<Command> m_delSmena;
-    std::unique_ptr<Command> m_hTabelIns;
+    Dataset *m_products;
+    Dataset *m_operations;
+    Dataset *m_operationTypes;
+    std::array<Dataset *, ShiftCount> m_shiftLists;
+    std::array<Dataset *, HoursListCount> m_hoursLists;
+    Dataset *m_lookup;  // runs count()'s and scalar()'s queries
     std::unique_ptr<Command> m_statement;  // runs execute()'s statements
 };
 

@@ -24,19 +24,15 @@ std::optional<double> readDecimal(const QString &text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-QString shortestNumberText(double value, const QLocale &locale)
+int significantDigits(const QString &text)
 {
-    QLocale format = locale;
-    format.setNumberOptions(QLocale::OmitGroupSeparator);
-    return format.toString(value == 0.0 ? 0.0 : value, 'g', 15);
-}
-
-QString normPriceText(double value, const QLocale &locale)
-{
-    QLocale format = locale;
-    format.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = format.toString(value, 'f', 3);
-    if (text.endsWith(u'0'))
-        text.chop(1);
-    return text;
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    const qsizetype first = digits.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    if (first < 0)
+        return 0;
+    return int(digits.lastIndexOf(QRegularExpression(QStringLiteral("[1-9]"))) - first + 1);
 }

@@ -15,9 +15,9 @@ std::optional<QChar> decimalKey(QChar typed);
 // when the text is empty or is not such a number.
 std::optional<double> readDecimal(const QString &text);
 
-// The value in its shortest form (at most 15 significant digits) in the given number format,
-// without group separators: a Russian locale writes "1,5".
-QString shortestNumberText(double value, const QLocale &locale = QLocale());
+// The most significant digits any decimal keeps through a double (a float column) unchanged.
+constexpr int DoubleDigits = 15;
+// How many significant digits a decimal text holds: its digits without the zeros that lead or
+// trail them ("0,0120" has 2, "1200" has 2).
+int significantDigits(const QString &text);
 
-// A norm price as the format "#0.00#" shows it: two decimals, a third when it is not 0.
-QString normPriceText(double value, const QLocale &locale = QLocale());

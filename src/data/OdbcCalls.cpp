@@ -2,7 +2,6 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
-#include "data/RowBlockReader.h"
 
 #include <QStringList>
 

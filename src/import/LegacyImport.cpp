@@ -2,11 +2,16 @@
 
 #include "data/BlockInserter.h"
 #include "data/Connection.h"
-#include "data/OdbcStatement.h"
+#include "data/ConnectionString.h"
+#include "data/DataModule.h"
+#include "data/LockTimeout.h"
 #include "data/RowBlockReader.h"
 #include "data/Transaction.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTime>
 
 namespace {
 
@@ -15,7 +20,7 @@ namespace {
 constexpr int ValuesPerStatement = 4000;
 
 // Table and column names come from the fixed list below; every value is bound.
-const char *const SameTableSql = "select to_regclass(?) = to_regclass(?)";
+const char *const SameTableSql = "select to_regclass(:source) = to_regclass(:target)";
 const char *const CountSql = "select count(*) from %1";
 const char *const ReplacedCountSql = "select count(*) from %1 where id>0";
 // Rows with an id of 0 or less are the program's own and stay.
@@ -26,20 +31,91 @@ const char *const SelectSql = "select %1 from %2%3";
 const char *const DeclareSql = "declare legacy_records no scroll cursor for %1";
 const char *const FetchSql = "fetch forward %1 from legacy_records";
 const char *const CloseSql = "close legacy_records";
-// Restarts each table's key generator after its highest key, or at 1 when it has none.
-const char *const RestartGeneratorsSql =
-    "do $$ declare t text; n bigint; begin foreach t in array array[%1] loop "
-    "execute format('select coalesce(max(id), 0) + 1 from %s where id > 0', t) into n; "
-    "execute format('alter sequence %s restart with %s', pg_get_serial_sequence(t, 'id'), n); "
-    "end loop; end $$";
+// The generator of a table's keys, as the server spells its name: the identity of the column id,
+// or the sequence its default takes values from, whoever owns it (a plant's database may have
+// made it apart from the table).
+const char *const KeyGeneratorSql =
+    "select generator::regclass::text from ("
+    "select d.objid as generator from pg_depend d "
+    "join pg_attribute a on a.attrelid = d.refobjid and a.attnum = d.refobjsubid "
+    "where d.classid = 'pg_class'::regclass and d.refclassid = 'pg_class'::regclass and d.deptype = 'i' "
+    "and a.attrelid = to_regclass(:table) and a.attname = 'id' and a.attidentity <> '' "
+    "union all "
+    "select d.refobjid from pg_attrdef ad "
+    "join pg_attribute a on a.attrelid = ad.adrelid and a.attnum = ad.adnum "
+    "join pg_depend d on d.classid = 'pg_attrdef'::regclass and d.objid = ad.oid "
+    "and d.refclassid = 'pg_class'::regclass "
+    "join pg_class s on s.oid = d.refobjid and s.relkind = 'S' "
+    "where ad.adrelid = to_regclass(:table) and a.attname = 'id') found limit 1";
+// The key after the table's highest one, or 1 when it has none.
+const char *const NextKeySql = "select coalesce(max(id), 0) + 1 from %1 where id > 0";
+// %1 is the generator's name as the server spelt it, %2 a number the server computed.
+const char *const RestartSql = "alter sequence %1 restart with %2";
+// The tables the import replaces, locked in one order from its start, so that a write that
+// meets one of them waits for the whole import and none holds a lock the import needs later.
+const char *const LockTablesSql = "lock table accounts_dep.h_tabel, accounts_dep.izdel, accounts_dep.nomenkl, "
+                                  "accounts_dep.oper, accounts_dep.vid_oper, accounts_dep.workers, "
+                                  "accounts_dep.smena in exclusive mode";
+const char *const AnotherImportText = "Другой импорт старой базы данных уже идёт. Этот импорт не начат, данные не "
+                                      "изменены: дождитесь конца того импорта.";
 
 struct Field
 {
     const char *name;
-    ValueKind kind;
-    // How the target takes the value, when not as it is.
-    const char *placeholder = "?";
+    ValueKind kind;  // what the target column takes; the value is read as text and checked
+    bool emptyIsZero = false;
 };
+
+// How the target takes a value that passed its check (valueFault): the server converts the text,
+// which is exact for every text the check lets through.
+QString placeholder(const Field &field)
+{
+    switch (field.kind) {
+    case ValueKind::Integer:
+        return QLatin1String(field.emptyIsZero ? "coalesce(trunc(?::numeric), 0)" : "trunc(?::numeric)");
+    case ValueKind::Real:
+        return QStringLiteral("?::double precision");
+    case ValueKind::Exact:
+        return QStringLiteral("?::numeric");
+    case ValueKind::Date:
+        return QStringLiteral("?::date");
+    case ValueKind::Timestamp:
+        return QStringLiteral("?::timestamp");
+    case ValueKind::Text:
+        break;
+    }
+    return QStringLiteral("?");
+}
+
+// Why a source value cannot be stored as `kind` unchanged; empty when it can. The drivers turn a
+// text they cannot read into 0 or today's date without a word, so every value is read as text.
+QString valueFault(ValueKind kind, const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+(\\.0*)?\\s*$"));
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
+    static const QRegularExpression moment(QStringLiteral(
+        "^\\s*([0-9]{4})-([0-9]{2})-([0-9]{2})(?:[ T]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:\\.[0-9]{1,6})?)?)?\\s*$"));
+    switch (kind) {
+    case ValueKind::Integer:
+        return whole.match(text).hasMatch() ? QString() : QStringLiteral("не целое число");
+    case ValueKind::Real:
+    case ValueKind::Exact:
+        return number.match(text).hasMatch() ? QString() : QStringLiteral("не число");
+    case ValueKind::Date:
+    case ValueKind::Timestamp: {
+        const QRegularExpressionMatch parts = moment.match(text);
+        const auto part = [&parts](int i) { return parts.captured(i).toInt(); };
+        if (parts.hasMatch() && QDate(part(1), part(2), part(3)).isValid() &&
+            (parts.captured(4).isEmpty() || QTime(part(4), part(5), part(6)).isValid()))
+            return {};
+        return QStringLiteral("не дата (ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ:СС)");
+    }
+    case ValueKind::Text:
+        break;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -69,7 +145,7 @@ QVector<Field> hoursFields()
         return names;
     }();
     for (const QByteArray &day : days)
-        fields.push_back({day.constData(), ValueKind::Integer, "coalesce(?, 0)"});
+        fields.push_back({day.constData(), ValueKind::Integer, true});
     return fields;
 }
 
@@ -123,21 +199,11 @@ const QVector<LegacyStep> &steps()
     return all;
 }
 
-// The first column of the first row of a statement.
-QVariant scalar(Connection &connection, const QString &sql, const QVector<QVariant> &values = {})
+// The rows of a legacy table, read as its rows are: the legacy drivers are asked for nothing else.
+qint64 legacyCount(Connection &legacy, const QString &sql)
 {
-    OdbcStatement &statement = connection.prepared(sql);
-    statement.execute(values);
-    const auto rows = statement.fetchAll();
-    statement.closeResult();
-    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
-}
-
-void execute(Connection &connection, const QString &sql)
-{
-    OdbcStatement &statement = connection.prepared(sql);
-    statement.execute({});
-    statement.closeResult();
+    RowBlockReader count(legacy, sql, {ValueKind::Integer}, 1);
+    return count.fetch() > 0 ? count.value(0, 0).toLongLong() : 0;
 }
 
 // Runs a read of a step's source; its failure names the source table.
@@ -166,16 +232,34 @@ QString blockName(const LegacyStep &step, const RowBlockReader &rows, int count,
     return QStringLiteral("строки с %1 по %2 источника").arg(done + 1).arg(done + count);
 }
 
+// Refuses the block's first value that would be stored changed, and a key of 0 or less: such
+// rows are the program's own, which the import keeps, so a second import would meet them.
+void checkValues(const LegacyStep &step, const RowBlockReader &rows, int count, qint64 done)
+{
+    for (int row = 0; row < count; ++row) {
+        for (int column = 0; column < step.fields.size(); ++column) {
+            const QVariant value = rows.value(row, column);
+            if (value.isNull())
+                continue;
+            const QString text = value.toString();
+            QString fault = valueFault(step.fields.at(column).kind, text);
+            if (fault.isEmpty() && step.keepsKeys && column == 0 && text.toDouble() <= 0)
+                fault = QStringLiteral("ключ не больше 0, а такие ключи у собственных записей программы");
+            if (!fault.isEmpty())
+                throw DatabaseError(QStringLiteral("%1, %2, столбец %3: «%4» — %5. Данные не изменены.")
+                                        .arg(QLatin1String(step.target), rowName(step, rows, row, done + row + 1),
+                                             QLatin1String(step.fields.at(column).name), text, fault));
+        }
+    }
+}
+
 }  // namespace
 
 QString LegacyImport::legacyConnectionString(const QString &dsn, const QString &password)
 {
-    // Braces keep a ";" in the password from starting another attribute; ODBC allows no such
-    // character in a data source name. Qt's ODBC driver itself puts "DSN=" before a connection
-    // string that names neither driver nor server.
-    QString quoted = password;
-    quoted.replace(QLatin1Char('}'), QLatin1String("}}"));
-    return QStringLiteral("%1;PWD={%2}").arg(dsn, quoted);
+    // ODBC allows no attribute character in a data source name. Qt's ODBC driver itself puts
+    // "DSN=" before a connection string that names neither driver nor server.
+    return QStringLiteral("%1;PWD=%2").arg(dsn, odbcValue(password));
 }
 
 std::unique_ptr<Connection> LegacyImport::connectLegacy(const QString &connectionName, const QString &dsn,
@@ -188,7 +272,7 @@ std::unique_ptr<Connection> LegacyImport::connectLegacy(const QString &connectio
     }
 }
 
-LegacyImport::LegacyImport(Connection &legacy, Connection &target)
+LegacyImport::LegacyImport(Connection &legacy, DataModule &target)
     : m_legacy(legacy)
     , m_target(target)
 {}
@@ -199,8 +283,9 @@ void LegacyImport::refuseSelfCopy()
         if (!step.throughTarget)
             continue;
         // The clearing statement would empty the source before it is read.
-        const QVariant same = scalar(m_target, QString::fromLatin1(SameTableSql),
-                                     {QString::fromLatin1(step.source), QString::fromLatin1(step.target)});
+        const QVariant same = m_target.scalar(QString::fromLatin1(SameTableSql),
+                                              {{QStringLiteral("source"), QString::fromLatin1(step.source)},
+                                               {QStringLiteral("target"), QString::fromLatin1(step.target)}});
         if (same.isNull())
             throw DatabaseError(QStringLiteral("Таблица-источник %1 не найдена").arg(QLatin1String(step.source)));
         if (same.toBool())
@@ -212,19 +297,36 @@ void LegacyImport::refuseSelfCopy()
 
 qint64 LegacyImport::sourceCount(const LegacyStep &step)
 {
-    Connection &source = step.throughTarget ? m_target : m_legacy;
-    return reading(step, [&] {
-        return scalar(source, QString::fromLatin1(CountSql).arg(QLatin1String(step.source))).toLongLong();
-    });
+    const QString sql = QString::fromLatin1(CountSql).arg(QLatin1String(step.source));
+    return reading(step,
+                   [&] { return step.throughTarget ? m_target.scalar(sql).toLongLong() : legacyCount(m_legacy, sql); });
+}
+
+QStringList LegacyImport::keyGenerators()
+{
+    QStringList generators;
+    for (const LegacyStep &step : steps()) {
+        const QString target = QString::fromLatin1(step.target);
+        const QString generator =
+            m_target.scalar(QString::fromLatin1(KeyGeneratorSql), {{QStringLiteral("table"), target}}).toString();
+        if (generator.isEmpty())
+            throw DatabaseError(QStringLiteral("Таблица %1: у столбца id нет генератора ключей (identity или значения "
+                                               "по умолчанию из последовательности), импорт не начат. Данные не "
+                                               "изменены; обратитесь к администратору базы данных.")
+                                    .arg(target));
+        generators << generator;
+    }
+    return generators;
 }
 
 QVector<ImportTableCount> LegacyImport::counts()
 {
     refuseSelfCopy();
+    keyGenerators();
     QVector<ImportTableCount> result;
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
-        result.push_back({target, scalar(m_target, QString::fromLatin1(ReplacedCountSql).arg(target)).toLongLong(),
+        result.push_back({target, m_target.scalar(QString::fromLatin1(ReplacedCountSql).arg(target)).toLongLong(),
                           sourceCount(step)});
     }
     return result;
@@ -233,27 +335,27 @@ QVector<ImportTableCount> LegacyImport::counts()
 QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progress)
 {
     refuseSelfCopy();
+    const QStringList generators = keyGenerators();
     QVector<ImportTableCount> result;
-    Transaction transaction(m_target);
+    Transaction transaction(m_target.connection());
+    if (!lockOutWrites(m_target))
+        throw DatabaseError(QString::fromUtf8(AnotherImportText));
+    m_target.execute(QString::fromLatin1(LockTablesSql));
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
         const qint64 total = sourceCount(step);
         if (!progress({target, 0, total}))
             throw ImportCancelled();
-        ImportTableCount count{target, 0, 0};
-        OdbcStatement &clear = m_target.prepared(QString::fromLatin1(ClearSql).arg(target));
-        clear.execute({});
-        count.replaced = clear.rowsAffected();
-        clear.closeResult();
-        count.imported = copy(step, total, progress);
-        result.push_back(count);
+        const qint64 replaced = m_target.execute(QString::fromLatin1(ClearSql).arg(target));
+        result.push_back({target, replaced, copy(step, total, progress)});
     }
     // Keys written explicitly leave the generators behind; the next row the program saves must
     // not take an imported key. Restarting a generator is undone with the transaction.
-    QStringList tables;
-    for (const LegacyStep &step : steps())
-        tables << QLatin1Char('\'') + QLatin1String(step.target) + QLatin1Char('\'');
-    execute(m_target, QString::fromLatin1(RestartGeneratorsSql).arg(tables.join(u',')));
+    for (int i = 0; i < steps().size(); ++i) {
+        const qint64 next =
+            m_target.scalar(QString::fromLatin1(NextKeySql).arg(QLatin1String(steps().at(i).target))).toLongLong();
+        m_target.execute(QString::fromLatin1(RestartSql).arg(generators.at(i)).arg(next));
+    }
     transaction.commit();
     return result;
 }
@@ -268,9 +370,9 @@ QString LegacyImport::rowAtFault(const LegacyStep &step, BlockInserter &inserter
     // clashed with itself or with an earlier one), the block is named instead.
     int row = -1;
     try {
-        m_target.rollback();
-        Transaction probe(m_target);
-        execute(m_target, QString::fromLatin1(ClearSql).arg(QLatin1String(step.target)));
+        m_target.connection().rollback();
+        Transaction probe(m_target.connection());
+        m_target.execute(QString::fromLatin1(ClearSql).arg(QLatin1String(step.target)));
         for (row = 0; row < count; ++row)
             inserter.insert(rows, row, 1);
     } catch (const DatabaseError &error) {
@@ -286,9 +388,9 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
     QStringList columns;
     QStringList placeholders;
     for (const Field &field : step.fields) {
-        kinds << field.kind;
+        kinds << ValueKind::Text;
         columns << QString::fromLatin1(field.name);
-        placeholders << QString::fromLatin1(field.placeholder);
+        placeholders << placeholder(field);
     }
     const QString target = QString::fromLatin1(step.target);
     const QString order = step.keepsKeys ? QStringLiteral(" order by id") : QString();
@@ -298,14 +400,15 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
     const auto rows = reading(step, [&]() -> std::unique_ptr<RowBlockReader> {
         if (!step.throughTarget)
             return std::make_unique<RowBlockReader>(m_legacy, select, kinds, blockRows);
-        execute(m_target, QString::fromLatin1(DeclareSql).arg(select));
-        return std::make_unique<RowBlockReader>(m_target, QString::fromLatin1(FetchSql).arg(blockRows), kinds,
-                                                blockRows, true);
+        m_target.execute(QString::fromLatin1(DeclareSql).arg(select));
+        return std::make_unique<RowBlockReader>(m_target.connection(), QString::fromLatin1(FetchSql).arg(blockRows),
+                                                kinds, blockRows, true);
     });
-    BlockInserter inserter(m_target, target, columns, placeholders);
+    BlockInserter inserter(m_target.connection(), target, columns, placeholders);
     const auto fetch = [&] { return reading(step, [&] { return rows->fetch(); }); };
     qint64 done = 0;
     for (int count = fetch(); count > 0; count = fetch()) {
+        checkValues(step, *rows, count, done);
         try {
             inserter.insert(*rows, 0, count);
         } catch (const DatabaseError &error) {
@@ -317,7 +420,7 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
             throw ImportCancelled();
     }
     if (step.throughTarget)
-        execute(m_target, QString::fromLatin1(CloseSql));
+        m_target.execute(QString::fromLatin1(CloseSql));
     // Rows a driver failed to hand over must not pass for a complete copy.
     if (done != total)
         throw DatabaseError(QStringLiteral("%1: из %2 записей источника %3 прочитано %4")

@@ -2,14 +2,14 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "data/Messages.h"
 #include "data/ReportQuery.h"
+#include "reports/ProductSummaryExport.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
-#include "reports/SpreadsheetExports.h"
 #include "ui/BusyCursor.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/RadioGroup.h"
 #include "ui/Services.h"
 
@@ -82,7 +82,7 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
     m_excel = new QPushButton(QStringLiteral("Excel (0 из 0)"), this);
     m_excel->setObjectName(QStringLiteral("Button6"));
     m_excel->setAutoDefault(false);
-    connect(m_excel, &QPushButton::clicked, this, reporting(m_services.messages, this, &ReportLauncher::Button6Click));
+    connect(m_excel, &QPushButton::clicked, this, reporting(m_services.messages, this, &ReportLauncher::exportSummary));
     layout->addWidget(m_excel);
 
     auto *quit = new QPushButton(QStringLiteral("Выход"), this);
@@ -142,10 +142,12 @@ void ReportLauncher::runReport(PeriodReport report)
     });
 }
 
-void ReportLauncher::Button6Click()
+void ReportLauncher::exportSummary()
 {
-    BusyCursor busy;
-    const ReportQuery query(m_data, QStringLiteral("XLS_Rep"));
-    exportProductSummary(*query, m_services.spreadsheet, periodStart(), periodEnd(), kind(),
-                         [this](int written, int total) { m_excel->setText(exportCaption(written, total)); });
+    reportingSpreadsheetErrors(m_services.messages, [this] {
+        BusyCursor busy;
+        const ReportQuery query(m_data, QStringLiteral("XLS_Rep"));
+        exportProductSummary(*query, m_services.spreadsheet, periodStart(), periodEnd(), kind(),
+                             [this](int written, int total) { m_excel->setText(exportCaption(written, total)); });
+    });
 }
