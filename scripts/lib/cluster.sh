@@ -61,7 +61,7 @@ cluster_psql() {
 }
 
 # cluster_load_piecework DATABASE ROOT: the program's role, a database owned by it, the ERP stand-in
-# and the program's schema.
+# and the program's schema with its closed months and history.
 cluster_load_piecework() {
   local db=$1 root=$2
   cluster_psql postgres postgres -c "do \$\$ begin
@@ -73,4 +73,5 @@ cluster_load_piecework() {
   fi
   cluster_psql "$db" sys -f "$root/db/erp_stub.sql"
   cluster_psql "$db" sys -f "$root/db/schema.sql"
+  cluster_psql "$db" sys -f "$root/db/months_history.sql"
 }

@@ -1,6 +1,7 @@
 #include "import/LegacyImport.h"
 
 #include "data/BlockInserter.h"
+#include "data/ClosedMonth.h"
 #include "data/Connection.h"
 #include "data/OdbcStatement.h"
 #include "data/RowBlockReader.h"
@@ -26,6 +27,19 @@ const char *const SelectSql = "select %1 from %2%3";
 const char *const DeclareSql = "declare legacy_records no scroll cursor for %1";
 const char *const FetchSql = "fetch forward %1 from legacy_records";
 const char *const CloseSql = "close legacy_records";
+// Closed months whose records or hours rows the import would delete or load (the production
+// records' source is reached as "smena" through the search path).
+const char *const ClosedMonthsSql =
+    "select c.year, c.month from accounts_dep.closed_month c "
+    "where exists (select 1 from accounts_dep.smena s where s.id>0 and s.data>=make_date(c.year, c.month, 1) "
+    "and s.data<make_date(c.year, c.month, 1) + interval '1 month') "
+    "or exists (select 1 from accounts_dep.h_tabel h where h.id>0 and h.year=c.year and h.month=c.month) "
+    "or exists (select 1 from smena s where s.data>=make_date(c.year, c.month, 1) "
+    "and s.data<make_date(c.year, c.month, 1) + interval '1 month') "
+    "order by c.year, c.month";
+// The server's history then keeps one entry per table, with the rows deleted and loaded,
+// instead of one per row.
+const char *const ImportFlagSql = "select set_config('piecework.import', 'on', true)";
 // Restarts each table's key generator after its highest key, or at 1 when it has none.
 const char *const RestartGeneratorsSql =
     "do $$ declare t text; n bigint; begin foreach t in array array[%1] loop "
@@ -210,6 +224,22 @@ void LegacyImport::refuseSelfCopy()
     }
 }
 
+void LegacyImport::refuseClosedMonths()
+{
+    OdbcStatement &statement = m_target.prepared(QString::fromLatin1(ClosedMonthsSql));
+    statement.execute({});
+    const auto rows = statement.fetchAll();
+    statement.closeResult();
+    if (rows.isEmpty())
+        return;
+    QStringList months;
+    for (const auto &row : rows)
+        months << monthInWords(QDate(row.value(0).toInt(), row.value(1).toInt(), 1));
+    throw DatabaseError(QStringLiteral("Импорт заменил бы записи закрытых месяцев: %1. Данные не изменены. "
+                                       "Открыть месяц может администратор; после этого повторите импорт.")
+                            .arg(months.join(QStringLiteral(", "))));
+}
+
 qint64 LegacyImport::sourceCount(const LegacyStep &step)
 {
     Connection &source = step.throughTarget ? m_target : m_legacy;
@@ -221,6 +251,7 @@ qint64 LegacyImport::sourceCount(const LegacyStep &step)
 QVector<ImportTableCount> LegacyImport::counts()
 {
     refuseSelfCopy();
+    refuseClosedMonths();
     QVector<ImportTableCount> result;
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
@@ -233,8 +264,10 @@ QVector<ImportTableCount> LegacyImport::counts()
 QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progress)
 {
     refuseSelfCopy();
+    refuseClosedMonths();
     QVector<ImportTableCount> result;
     Transaction transaction(m_target);
+    scalar(m_target, QString::fromLatin1(ImportFlagSql));
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
         const qint64 total = sourceCount(step);
@@ -270,6 +303,7 @@ QString LegacyImport::rowAtFault(const LegacyStep &step, BlockInserter &inserter
     try {
         m_target.rollback();
         Transaction probe(m_target);
+        scalar(m_target, QString::fromLatin1(ImportFlagSql));
         execute(m_target, QString::fromLatin1(ClearSql).arg(QLatin1String(step.target)));
         for (row = 0; row < count; ++row)
             inserter.insert(rows, row, 1);

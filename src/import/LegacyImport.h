@@ -60,7 +60,7 @@ public:
     LegacyImport(Connection &legacy, Connection &target);
 
     // The numbers a user confirms before the import. Throws DatabaseError, and refuses a
-    // production-record source that is the target table itself.
+    // production-record source that is the target table itself or any closed month it touches.
     QVector<ImportTableCount> counts();
     // Runs the import; returns the rows imported per table. Throws DatabaseError naming the table
     // and the source row's key, or ImportCancelled.
@@ -68,6 +68,8 @@ public:
 
 private:
     void refuseSelfCopy();
+    // Closed months stay as they are: the import does not start while it would touch one.
+    void refuseClosedMonths();
     qint64 sourceCount(const LegacyStep &step);
     QString rowAtFault(const LegacyStep &step, BlockInserter &inserter, const RowBlockReader &rows, int count,
                        qint64 done, const DatabaseError &blockError);
