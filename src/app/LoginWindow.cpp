@@ -37,8 +37,12 @@ const QVector<Restriction> &restrictions()
          {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",
           "Button8", "DBGrid2", "N2", "N11", "DateT"},
          {}},
-        {Role::Foreman, {"Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button4", "Button6"}},
-        {Role::Warehouse, {"Button1", "Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button6", "Button4"}},
+        {Role::Foreman,
+         {"Button2", "Button3", "N2", "N11", "historyButton", "historyAction"},
+         {"Button1", "Button2", "Button4", "Button6", "closeMonthButton"}},
+        {Role::Warehouse,
+         {"Button1", "Button2", "Button3", "N2", "N11", "historyButton", "historyAction"},
+         {"Button1", "Button2", "Button6", "Button4", "closeMonthButton"}},
     };
     return table;
 }
@@ -132,6 +136,7 @@ void LoginWindow::Button1Click()
         return;
     }
     applyRole(role, m_main);
+    m_main.data().setProgramRole(roleName(role));
     handOver();
 }
 

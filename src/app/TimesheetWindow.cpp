@@ -6,6 +6,7 @@
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
 #include "app/VersionGate.h"
+#include "data/ClosedMonth.h"
 #include "data/Clock.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
@@ -15,6 +16,9 @@
 #include "entries/EntryDialog.h"
 #include "entries/EntryStore.h"
 #include "hours/HoursSheetWindow.h"
+#include "months/CloseMonthDialog.h"
+#include "months/HistoryWindow.h"
+#include "months/MonthsStore.h"
 #include "reference/OperationTypesWindow.h"
 #include "reference/OperationsWindow.h"
 #include "reference/ProductsWindow.h"
@@ -34,6 +38,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +81,8 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     m_entry = new EntryDialog(m_data, m_services, *m_workersList, *m_operationsList, this);
     m_reportLauncher = new ReportLauncher(m_data, m_services, this);
     m_hoursSheet = new HoursSheetWindow(m_data, m_services, this);
+    connect(m_reportLauncher->closeMonthButton(), &QPushButton::clicked, this,
+            reporting(m_services.messages, this, &TimesheetWindow::closeMonth));
     buildMenu();
     buildTopRow();
     buildGrid();
@@ -198,6 +205,20 @@ void TimesheetWindow::buildGrid()
         if (Dataset *list = m_model->dataset())
             showCurrentRow(*list);
     });
+    auto *history = new QAction(QStringLiteral("История"), m_grid);
+    history->setObjectName(QStringLiteral("historyAction"));
+    history->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    history->setShortcutContext(Qt::WindowShortcut);
+    connect(history, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::showHistory));
+    m_grid->addAction(history);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_closedMonth = new QLabel(this);
+    m_closedMonth->setObjectName(QStringLiteral("closedMonthLine"));
+    m_closedMonth->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    m_closedMonth->setWordWrap(true);
+    m_closedMonth->hide();
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_closedMonth);
     static_cast<QVBoxLayout *>(layout())->addWidget(m_grid, 1);
 }
 
@@ -218,6 +239,9 @@ void TimesheetWindow::buildButtons()
             reporting(m_services.messages, this, &TimesheetWindow::Button2Click));
     connect(addButton("Button3", QStringLiteral("Удалить")), &QPushButton::clicked, this,
             reporting(m_services.messages, this, &TimesheetWindow::Button3Click));
+    QPushButton *history = addButton("historyButton", QStringLiteral("История"));
+    history->setToolTip(QStringLiteral("Изменения выбранной записи (Ctrl+H)"));
+    connect(history, &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::showHistory));
     row->addStretch();
     QPushButton *refresh = addButton("Button8", QStringLiteral("Обновить"));
     connect(refresh, &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::Button8Click));
@@ -269,6 +293,11 @@ void TimesheetWindow::loadShiftLists()
 
 void TimesheetWindow::reopenShiftLists()
 {
+    const bool closed = isMonthClosed(m_data, m_dateT->date());
+    m_closedMonth->setText(closed ? QStringLiteral("Месяц %1 закрыт: записи этого дня можно только смотреть.")
+                                        .arg(monthInWords(m_dateT->date()))
+                                  : QString());
+    m_closedMonth->setVisible(closed);
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
         m_data.Smena(shift).close();
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
@@ -336,7 +365,7 @@ void TimesheetWindow::DBGrid2DblClick()
     if (UserRole == Role::Foreman)
         return;
     Dataset &list = ShiftQuery();
-    if (list.isEmpty() || list.currentIndex() < 0)
+    if (list.isEmpty() || list.currentIndex() < 0 || refusedInClosedMonth())
         return;
     const int current = list.currentIndex();
     setConfirmation(m_data, list.value(QStringLiteral("id")).toInt(),
@@ -367,6 +396,8 @@ void TimesheetWindow::Button1Click()
 void TimesheetWindow::Button2Click()
 {
     Dataset &list = ShiftQuery();
+    if (!list.isEmpty() && refusedInClosedMonth())
+        return;
     if (!m_entry->prepareChange(list, {shownShift(), m_dayOff->isChecked()}))
         return;
     const int row = list.currentIndex();
@@ -380,7 +411,8 @@ void TimesheetWindow::Button2Click()
 void TimesheetWindow::Button3Click()
 {
     Dataset &list = ShiftQuery();
-    if (list.isEmpty() || list.currentIndex() < 0 || list.value(QStringLiteral("id")).toString().isEmpty())
+    if (list.isEmpty() || list.currentIndex() < 0 || list.value(QStringLiteral("id")).toString().isEmpty() ||
+        refusedInClosedMonth())
         return;
     if (!m_services.messages.question(QStringLiteral("Удаление"), QStringLiteral("Удалить позицию из списка?")))
         return;
@@ -393,6 +425,31 @@ void TimesheetWindow::Button3Click()
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(ChangedBeforeDeleteMessage));
     else if (outcome == DeleteOutcome::Busy)
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyDayMessage));
+}
+
+bool TimesheetWindow::refusedInClosedMonth()
+{
+    if (!isMonthClosed(m_data, m_dateT->date()))
+        return false;
+    m_services.messages.error(QStringLiteral("Месяц закрыт"), closedMonthMessage(m_dateT->date()));
+    return true;
+}
+
+void TimesheetWindow::showHistory()
+{
+    Dataset &list = ShiftQuery();
+    if (list.isEmpty() || list.currentIndex() < 0)
+        return;
+    HistoryWindow window(m_data, this);
+    window.showRecord(list.value(QStringLiteral("id")).toInt());
+    window.exec();
+}
+
+void TimesheetWindow::closeMonth()
+{
+    CloseMonthDialog dialog(m_data, m_services, m_reportLauncher);
+    dialog.prepare(m_dateT->date(), mayReopenMonths(UserRole));
+    dialog.exec();
 }
 
 void TimesheetWindow::N1Click()

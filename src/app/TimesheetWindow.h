@@ -14,6 +14,7 @@ class DatasetModel;
 class Dataset;
 class QAction;
 class QCheckBox;
+class QLabel;
 class QDateEdit;
 class QPushButton;
 class QRadioButton;
@@ -55,6 +56,10 @@ public:
     void Button1Click();  // add a record
     void Button2Click();  // change the current record
     void Button3Click();  // delete the current record
+    // "История": the changes of the current record, newest first.
+    void showHistory();
+    // "Закрыть месяц…" of the report launcher: the shown day's month is offered.
+    void closeMonth();
     void N1Click();       // workers list
     void N3Click();       // products list
     void N6Click();       // operation types list
@@ -76,6 +81,8 @@ public:
     QTableView *grid() const { return m_grid; }
     DatasetModel *gridModel() const { return m_model; }
     QTimer *versionTimer() const { return m_versionTimer; }
+    // The line above the grid that says the shown day's month is closed; hidden otherwise.
+    QLabel *closedMonthLine() const { return m_closedMonth; }
     EntryDialog *entryDialog() const { return m_entry; }
     WorkersWindow *workersList() const { return m_workersList; }
     OperationsWindow *operationsList() const { return m_operationsList; }
@@ -109,6 +116,9 @@ private:
     // Shows a window modally; when it closes this window is active again and shows today.
     void showChild(QDialog &child);
     int shownShift() const;
+    // A change, delete or confirmation of the shown day's records is refused in a closed month:
+    // says so before anything is asked or typed, and returns true.
+    bool refusedInClosedMonth();
 
     DataModule &m_data;
     Services &m_services;
@@ -119,6 +129,7 @@ private:
     QDateEdit *m_dateT = nullptr;
     QCheckBox *m_dayOff = nullptr;
     QTableView *m_grid = nullptr;
+    QLabel *m_closedMonth = nullptr;
     DatasetModel *m_model = nullptr;
     QTimer *m_versionTimer = nullptr;
     WorkersWindow *m_workersList = nullptr;

@@ -93,6 +93,7 @@ std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser, Me
     const QString database = requiredOption(parser, QStringLiteral("database"));
     const QString server = requiredOption(parser, QStringLiteral("server"));
     auto data = std::make_unique<DataModule>(messages, QStringLiteral("command"));
+    data->setProgramRole(QString::fromUtf8(CommandLineRole));
     data->connectTo(connectionString(database, server));
     return data;
 }

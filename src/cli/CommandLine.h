@@ -57,8 +57,11 @@ int intOption(const QCommandLineParser &parser, const QString &option, int low, 
 // --kind: all (the default), finished or blanks.
 ProductKind kindOption(const QCommandLineParser &parser);
 
+// The role the command line tells the server, for the history of changes and the month log.
+inline const char *const CommandLineRole = "командная строка";
+
 // Runs a command's work and returns its exit status: a bad argument is 2 with the usage, a
 // database error 1 with the server's text.
 int runCommand(QTextStream &errors, const char *usage, const std::function<int()> &work);
-// The data module connected to --database on --server.
+// The data module connected to --database on --server, its session marked as the command line's.
 std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser, Messages &messages);

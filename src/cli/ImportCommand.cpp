@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "data/Connection.h"
 #include "data/ConnectionString.h"
+#include "data/SessionIdentity.h"
 #include "import/LegacyImport.h"
 
 #include <QRegularExpression>
@@ -47,6 +48,7 @@ int runImportCommand(const QStringList &arguments, QTextStream &errors)
             optionOr(parser, QStringLiteral("legacy-password"), QString::fromLatin1(LegacyImport::DefaultPassword));
         Connection target(QStringLiteral("import"), connectionString(requiredOption(parser, QStringLiteral("database")),
                                                                      requiredOption(parser, QStringLiteral("server"))));
+        identifySession(target, QString::fromUtf8(CommandLineRole));
         const std::unique_ptr<Connection> legacy = LegacyImport::connectLegacy(QStringLiteral("legacy"), dsn, password);
         LegacyImport import(*legacy, target);
         const QVector<ImportTableCount> counts = import.run([&errors](const ImportProgress &progress) {

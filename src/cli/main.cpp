@@ -2,6 +2,7 @@
 #include "cli/HeadlessRebuild.h"
 #include "cli/HeadlessReport.h"
 #include "cli/ImportCommand.h"
+#include "cli/MonthCommand.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -16,6 +17,7 @@ const char *const Usage =
     "  import    replaces the legacy tables with those of a legacy ODBC source\n"
     "  export    writes the product summary, the monthly hours or the price list as a spreadsheet\n"
     "  rebuild   rebuilds a month of the hours table from the production records\n"
+    "  month     closes a month to changes, opens it again, or lists the closed months\n"
     "\n"
     "'piecework-cli COMMAND --help' lists the options of a command.\n";
 
@@ -40,6 +42,10 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("rebuild")) {
         QTextStream output(stdout);
         return runHeadlessRebuild(arguments.mid(1), output, errors);
+    }
+    if (command == QLatin1String("month")) {
+        QTextStream output(stdout);
+        return runMonthCommand(arguments.mid(1), output, errors);
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << Usage;

@@ -4,6 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/Domain.h"
 #include "data/Messages.h"
+#include "data/SessionIdentity.h"
 #include "data/WorkerCards.h"
 
 namespace {
@@ -144,6 +145,14 @@ void DataModule::prepareSession()
 {
     execute(QString::fromUtf8(SessionSql),
             {{QStringLiteral("lock"), QStringLiteral("%1ms").arg(m_writeLockTimeoutMs)}});
+    identifySession(*m_connection, m_programRole);
+}
+
+void DataModule::setProgramRole(const QString &role)
+{
+    m_programRole = role;
+    if (m_connection)
+        prepareSession();
 }
 
 void DataModule::setWriteLockTimeoutMs(int milliseconds)
