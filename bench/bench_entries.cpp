@@ -5,7 +5,6 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
-#include "data/Messages.h"
 #include "data/Transaction.h"
 #include "entries/EntryStore.h"
 
@@ -122,8 +121,7 @@ int main(int argc, char *argv[])
     plant.workers = args.value(3, QString::number(plant.workers)).toInt();
     plant.products = args.value(4, QString::number(plant.products)).toInt();
     plant.days = args.value(5, QString::number(plant.days)).toInt();
-    SilentMessages silent;
-    DataModule data(silent);
+    DataModule data;
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
         const QDate day = QDate::currentDate();

@@ -7,10 +7,12 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "hours/HoursExport.h"
 #include "hours/HoursStore.h"
+#include "reports/ProductSummaryExport.h"
 #include "reports/ReportQueries.h"
-#include "reports/Spreadsheet.h"
-#include "reports/SpreadsheetExports.h"
+#include "spreadsheet/FileSpreadsheet.h"
+#include "spreadsheet/SpreadsheetError.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -89,7 +91,7 @@ int main(int argc, char *argv[])
     const int exportedWorkers = args.value(5, QStringLiteral("500")).toInt();
     SilentMessages silent;
     QTemporaryDir dir;
-    DataModule data(silent);
+    DataModule data;
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
         const BusyMonth busy = seedUpToLastMonth(data, plant);
@@ -121,7 +123,7 @@ int main(int argc, char *argv[])
 
         const double summaryQuery = medianOf(Runs, [&] { return serverTime(data, productSummarySql(), period); });
         const double summary = medianOf(Runs, [&] {
-            FileSpreadsheet sheet(silent, dir.filePath(QStringLiteral("products.xlsx")));
+            FileSpreadsheet sheet(dir.filePath(QStringLiteral("products.xlsx")));
             const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("XLS_Rep"));
             return millisecondsOf(
                 [&] { exportProductSummary(*query, sheet, monthStart, monthEnd, ProductKind::All, [](int, int) {}); });
@@ -132,13 +134,16 @@ int main(int argc, char *argv[])
         // The hours export of a plant the size of a shop.
         seedPlant(data, Plant{exportedWorkers, 200, 31}, monthEnd.addDays(-1));
         const double hours = medianOf(Runs, [&] {
-            FileSpreadsheet sheet(silent, dir.filePath(QStringLiteral("hours.xlsx")));
+            FileSpreadsheet sheet(dir.filePath(QStringLiteral("hours.xlsx")));
             const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("H_Tabel"));
             return millisecondsOf([&] { exportHours(*query, sheet, month, year, [](int, int) {}); });
         });
         std::printf("hours export     %d workers %8.1f ms  (goal under 500 ms: %s)\n", exportedWorkers, hours,
                     hours < 500 ? "met" : "MISSED");
     } catch (const DatabaseError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.text()));
+        return 1;
+    } catch (const SpreadsheetError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.text()));
         return 1;
     }

@@ -78,8 +78,7 @@ int main(int argc, char *argv[])
     const int records = args.value(3, QStringLiteral("1000000")).toInt();
     const int workers = args.value(4, QStringLiteral("200")).toInt();
     const int products = args.value(5, QStringLiteral("500")).toInt();
-    SilentMessages silent;
-    DataModule data(silent);
+    DataModule data;
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
         LegacySource legacy;
@@ -101,7 +100,7 @@ int main(int argc, char *argv[])
         Connection source(QStringLiteral("legacy"),
                           LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
                                                                QLatin1String(LegacyImport::DefaultPassword)));
-        LegacyImport import(source, data.connection());
+        LegacyImport import(source, data);
         double smenaSeconds = 0;
         double importSeconds = 0;
         qint64 rows = 0;

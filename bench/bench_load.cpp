@@ -26,12 +26,16 @@ constexpr int SharedStations = Stations / 2;
 const QDate FirstDay(2024, 3, 1);
 
 // The statements of one save of a new record, as pgbench runs them: the month shared with other
-// saves and the day's lock, the duplicate check, the insert, the month's lock and the day's hours.
+// saves and the day's lock, the product and operation held for key share, the duplicate check,
+// the insert, the month's lock and the day's hours.
 const char *const PgbenchScript =
     "\\set w random(1, 32)\n"
     "\\set c random(1, 1000000000)\n"
     "BEGIN;\n"
-    "SELECT pg_advisory_xact_lock_shared(202403), pg_advisory_xact_lock(:w, 19777);\n"
+    "SELECT pg_advisory_xact_lock_shared(202403);\n"
+    "SELECT pg_advisory_xact_lock(:w, 19777);\n"
+    "SELECT count(*) AS cnt FROM (SELECT id FROM accounts_dep.izdel WHERE id = 1 FOR KEY SHARE) p, "
+    "(SELECT id FROM accounts_dep.oper WHERE id = 1 FOR KEY SHARE) o;\n"
     "SELECT count(id) AS cnt FROM accounts_dep.smena WHERE w_id = :w AND o_id = 1 AND i_id = 1 "
     "AND data = '2024-03-05' AND smena = 1 AND id <> 0 AND color = :c;\n"
     "INSERT INTO accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, vvod, ok, "
@@ -87,8 +91,7 @@ int main(int argc, char *argv[])
     }
     const int rounds = args.value(3, QStringLiteral("200")).toInt();
     const QString connection = connectionString(args.at(1), args.at(2));
-    SilentMessages silent;
-    DataModule data(silent, QStringLiteral("load"));
+    DataModule data(QStringLiteral("load"));
     try {
         data.connectTo(connection);
         prepare(data);
@@ -98,8 +101,7 @@ int main(int argc, char *argv[])
         std::vector<std::thread> stations;
         for (int station = 0; station < Stations; ++station) {
             stations.emplace_back([&, station] {
-                SilentMessages none;
-                DataModule own(none, QStringLiteral("station%1").arg(station));
+                DataModule own(QStringLiteral("station%1").arg(station));
                 own.connectTo(connection);
                 start.arrive_and_wait();
                 for (int round = 0; round < rounds; ++round) {

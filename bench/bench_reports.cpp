@@ -87,10 +87,9 @@ int main(int argc, char *argv[])
     }
     // Two records a worker and day: 1,700 workers give over 100,000 records in the month.
     Plant plant{args.value(3, QStringLiteral("1700")).toInt(), args.value(4, QStringLiteral("2000")).toInt(), 62};
-    SilentMessages silent;
     QTemporaryDir dir;
 
-    DataModule data(silent);
+    DataModule data;
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
         QElapsedTimer seeding;

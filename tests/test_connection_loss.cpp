@@ -3,9 +3,14 @@
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/LockTimeout.h"
 #include "data/StatementTimeLimit.h"
 #include "data/Transaction.h"
 #include "entries/EntryStore.h"
+#include "reference/NormsStore.h"
+#include "reference/OperationsStore.h"
+#include "reference/ProductsStore.h"
+#include "reference/SaveLock.h"
 #include "support/DatabaseSession.h"
 
 #include <QElapsedTimer>
@@ -22,7 +27,9 @@ private slots:
 
     void readsComeBackAfterTheSessionIsTerminated();
     void saveBrokenBetweenAnyTwoStatementsLosesAndDoublesNothing();
-    void saveWaitsForAnotherStationOnlySoLong();
+    void writesWaitForAnotherStationOnlySoLong_data();
+    void writesWaitForAnotherStationOnlySoLong();
+    void deletesWaitForWritesOfTheSameItem();
     void serverThatDoesNotAnswerFailsTheConnectionSoon();
     void reportStatementsAreCutOffPastTheirLimit();
 
@@ -58,7 +65,7 @@ void ConnectionLossTest::cleanup()
 
 std::unique_ptr<DataModule> ConnectionLossTest::station(const QString &name)
 {
-    auto module = std::make_unique<DataModule>(m_session->messages, name);
+    auto module = std::make_unique<DataModule>(name);
     module->connectTo(connectionString(m_session->db.name(), TestDatabase::server()));
     return module;
 }
@@ -141,17 +148,99 @@ void ConnectionLossTest::saveBrokenBetweenAnyTwoStatementsLosesAndDoublesNothing
     QCOMPARE(everything(), QStringLiteral("101|1|8;101|2|2 / 0"));
 }
 
-void ConnectionLossTest::saveWaitsForAnotherStationOnlySoLong()
+void ConnectionLossTest::writesWaitForAnotherStationOnlySoLong_data()
 {
-    m_session->data.setWriteLockTimeoutMs(300);
+    QTest::addColumn<HeldLock>("held");  // what the other station holds, and the write meets
+    QTest::newRow("a worker's day") << HeldLock::WorkerDay;
+    QTest::newRow("a month being rebuilt") << HeldLock::MonthRebuild;
+    QTest::newRow("a name being saved") << HeldLock::Name;
+}
+
+void ConnectionLossTest::writesWaitForAnotherStationOnlySoLong()
+{
+    QFETCH(HeldLock, held);
+    const QString marka = QStringLiteral("ПР-9");
+    DataModule &data = m_session->data;
+    const auto write = [&] {
+        if (held == HeldLock::Name)
+            QVERIFY(saveProduct(data, {std::nullopt, marka, 1}));
+        else
+            QCOMPARE(saveEntry(data, entry(8, 1)), SaveOutcome::Saved);
+    };
+    const auto written = [&] {
+        return m_admin
+                   ->scalar(QStringLiteral("select count(*) from accounts_dep.izdel where marka = :m"), {{"m", marka}})
+                   .toString() +
+               everything();
+    };
+    data.setWriteLockTimeoutMs(300);
     const std::unique_ptr<DataModule> other = station(QStringLiteral("other"));
     {
         Transaction holding(other->connection());
-        lockWorkerDay(*other, WorkerDay{101, 1, QDate(2024, 3, 5)});
-        QCOMPARE(saveEntry(m_session->data, entry(8, 1)), SaveOutcome::Busy);
-        QCOMPARE(everything(), QStringLiteral(" / 0"));
+        if (held == HeldLock::WorkerDay)
+            lockWorkerDay(*other, WorkerDay{101, 1, QDate(2024, 3, 5)});
+        else if (held == HeldLock::MonthRebuild)
+            lockWholeMonth(*other, QDate(2024, 3, 20));
+        else
+            lockUniqueKey(*other, QStringLiteral("izdel:") + marka);
+        try {
+            write();
+            QFAIL("the write did not wait for the other station");
+        } catch (const LockTimeout &error) {
+            QCOMPARE(error.lock(), held);
+        }
+        QVERIFY(!data.inTransaction());
+        QCOMPARE(written(), QStringLiteral("0 / 0"));
     }
-    QCOMPARE(saveEntry(m_session->data, entry(8, 1)), SaveOutcome::Saved);
+    write();
+}
+
+void ConnectionLossTest::deletesWaitForWritesOfTheSameItem()
+{
+    DataModule &data = m_session->data;
+    data.setWriteLockTimeoutMs(300);
+    const int product = m_session->plant.product(QStringLiteral("ПЛ-2"));
+    const int type = m_session->plant.operationType(QStringLiteral("Резка"));
+    const int operation = m_session->plant.operation(product, type, 0, {1.0, 2.0});
+    const QVector<NormRow> norms = normRows(data, operation);
+    const std::unique_ptr<DataModule> other = station(QStringLiteral("other"));
+    {
+        // Another station adds an operation on the product and deletes one of the norm rows.
+        Transaction writing(other->connection());
+        other->execute(QStringLiteral("select id from accounts_dep.izdel where id = :p for key share"),
+                       {{"p", product}});
+        other->execute(QStringLiteral("insert into accounts_dep.oper (vid, naimen, i_id) values (1, 1, :p)"),
+                       {{"p", product}});
+        other->execute(QStringLiteral("select id from accounts_dep.norm where o_id = :o for update"),
+                       {{"o", operation}});
+        other->execute(QStringLiteral("delete from accounts_dep.norm where id = :id"), {{"id", *norms.at(0).id}});
+        for (const auto &remove : std::initializer_list<std::function<void()>>{
+                 [&] { deleteProduct(data, product); }, [&] { deleteNormRow(data, operation, *norms.at(1).id); }}) {
+            try {
+                remove();
+                QFAIL("the delete did not wait for the other station");
+            } catch (const LockTimeout &error) {
+                QCOMPARE(error.lock(), HeldLock::Item);
+            }
+        }
+        writing.commit();
+    }
+    // Afterwards each sees what the other station left: a product in use, a last norm row.
+    QCOMPARE(deleteProduct(data, product).operations, 2);
+    QVERIFY(!deleteNormRow(data, operation, *norms.at(1).id));
+    // A write that comes after a delete finds the item gone and writes nothing.
+    const int unused = m_session->plant.product(QStringLiteral("ВТ-3"));
+    QVERIFY(!deleteProduct(data, unused).any());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, addOperation(data, {type, 0, unused}, 1.0));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, saveEntry(data, {.worker = 101,
+                                                             .product = unused,
+                                                             .operation = operation,
+                                                             .quantity = QStringLiteral("1"),
+                                                             .date = QDate(2024, 3, 5)}));
+    QCOMPARE(m_admin->scalar(QStringLiteral("select count(*) from accounts_dep.oper where i_id = :p"), {{"p", unused}})
+                 .toInt(),
+             0);
+    QCOMPARE(everything(), QStringLiteral(" / 0"));
 }
 
 void ConnectionLossTest::serverThatDoesNotAnswerFailsTheConnectionSoon()
@@ -160,7 +249,7 @@ void ConnectionLossTest::serverThatDoesNotAnswerFailsTheConnectionSoon()
     QLocalServer silent;
     silent.setSocketOptions(QLocalServer::WorldAccessOption);
     QVERIFY(silent.listen(folder.filePath(QStringLiteral(".s.PGSQL.5432"))));
-    DataModule data(m_session->messages, QStringLiteral("silent"));
+    DataModule data(QStringLiteral("silent"));
     QElapsedTimer waited;
     waited.start();
     QVERIFY_THROWS_EXCEPTION(DatabaseError, data.connectTo(connectionString(QStringLiteral("any"), folder.path())));

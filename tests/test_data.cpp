@@ -6,7 +6,6 @@
 #include "data/Transaction.h"
 #include "support/DatabaseSession.h"
 #include "support/Fixture.h"
-#include "support/RecordingMessages.h"
 
 #include <QtTest>
 
@@ -21,8 +20,8 @@ private slots:
     void shiftListsJoinEveryTable();
     void amountPaysGoodPiecesOnly();
     void operationsListTakesLowestNormPrice();
-    void checkCount_data();
-    void checkCount();
+    void count_data();
+    void count();
     void typedTextIsBoundNotPasted();
     void valuesRoundTripThroughTheDriver();
     void versionGate_data();
@@ -151,33 +150,22 @@ void DataTest::operationsListTakesLowestNormPrice()
     QCOMPARE(oper.value(0, QStringLiteral("nmn")).toString(), QStringLiteral("Готовая продукция"));
 }
 
-void DataTest::checkCount_data()
+void DataTest::count_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("found");
-    QTest::newRow("nothing counted") << 0 << "Такая запись уже есть" << false;
-    QTest::newRow("one counted") << 1 << "Такая запись уже есть" << true;
-    QTest::newRow("empty message") << 1 << "" << true;
+    QTest::newRow("nothing counted") << 0;
+    QTest::newRow("two counted") << 2;
 }
 
-void DataTest::checkCount()
+void DataTest::count()
 {
     QFETCH(int, rows);
-    QFETCH(QString, message);
-    QFETCH(bool, found);
     for (int i = 0; i < rows; ++i)
         m_session->plant.operationType(QStringLiteral("Тип %1").arg(i));
-    RecordingMessages &messages = m_session->messages;
-    const bool result = m_session->data.CheckCount(
-        QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where upper(vid) like upper(:v)"),
-        {{QStringLiteral("v"), QStringLiteral("тип%")}}, message);
-    QCOMPARE(result, found);
-    QCOMPARE(messages.shown.size(), found ? 1 : 0);
-    if (found) {
-        QCOMPARE(messages.shown.first().title, QStringLiteral("Ошибка"));
-        QCOMPARE(messages.shown.first().text, message);
-    }
+    QCOMPARE(m_session->data.count(
+                 QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where upper(vid) like upper(:v)"),
+                 {{QStringLiteral("v"), QStringLiteral("тип%")}}),
+             rows);
     QVERIFY(!m_session->data.Control().isOpen());
 }
 
@@ -185,8 +173,9 @@ void DataTest::typedTextIsBoundNotPasted()
 {
     const QString typed = QStringLiteral("O'Brien'); drop table accounts_dep.smena; --");
     m_session->plant.operationType(typed);
-    QVERIFY(m_session->data.CheckCount(QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where vid = :v"),
-                                       {{QStringLiteral("v"), typed}}, QStringLiteral("есть")));
+    QCOMPARE(m_session->data.count(QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where vid = :v"),
+                                   {{QStringLiteral("v"), typed}}),
+             1);
     QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 0);
 }
 
@@ -260,7 +249,7 @@ void DataTest::queriesRunOnTheirModulesConnection()
 {
     // No connection of the default name exists: a query must use its own module's.
     m_session->data.disconnect();
-    DataModule other(m_session->messages, QStringLiteral("other"));
+    DataModule other(QStringLiteral("other"));
     other.connectTo(connectionString(m_session->db.name(), TestDatabase::server()));
     const std::unique_ptr<Dataset> query = other.newQuery(QStringLiteral("q"));
     query->setSql(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper where id > :id"));

@@ -4,7 +4,6 @@
 #include "data/DatabaseError.h"
 #include "entries/EntryStore.h"
 #include "support/Fixture.h"
-#include "support/RecordingMessages.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -30,8 +29,7 @@ private slots:
 
 void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
 {
-    RecordingMessages messages;
-    DataModule data(messages);
+    DataModule data;
     TestDatabase db;
     CREATE_TEST_DATABASE(db, data);
     Fixture plant(db);
@@ -44,8 +42,7 @@ void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
     std::mutex failuresGuard;
     QStringList failures;
     const auto station = [&](int number) {
-        RecordingMessages unused;
-        DataModule own(unused, QStringLiteral("station%1").arg(number));
+        DataModule own(QStringLiteral("station%1").arg(number));
         try {
             own.connectTo(connectionString(db.name(), TestDatabase::server()));
         } catch (const DatabaseError &error) {

@@ -1,15 +1,18 @@
 // The month rebuild of the hours table, its locks against saves, and the two spreadsheet exports,
 // against a real PostgreSQL.
+#include "cli/HeadlessExport.h"
+#include "cli/HeadlessRebuild.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/LockTimeout.h"
 #include "data/Transaction.h"
 #include "entries/EntryStore.h"
 #include "entries/HoursUpkeep.h"
-#include "cli/HeadlessRebuild.h"
+#include "hours/HoursExport.h"
 #include "hours/HoursStore.h"
-#include "cli/HeadlessExport.h"
-#include "reports/SpreadsheetExports.h"
+#include "reports/ProductSummaryExport.h"
+#include "spreadsheet/SpreadsheetError.h"
 #include "support/DatabaseSession.h"
 #include "support/XlsxReader.h"
 
@@ -200,8 +203,7 @@ void HoursTest::rebuildAndSavesWaitForEachOther()
                        {{"i", m_product}, {"o", m_operation}, {"d", entry.date}});
         int rows = -1;
         std::thread rebuild([&] {
-            RecordingMessages unused;
-            DataModule station(unused, QStringLiteral("rebuilding"));
+            DataModule station(QStringLiteral("rebuilding"));
             station.connectTo(connectionString(db.name(), TestDatabase::server()));
             rows = rebuildMonth(station, 3, 2024);
         });
@@ -219,8 +221,7 @@ void HoursTest::rebuildAndSavesWaitForEachOther()
     ShiftEntry other = entry;
     other.worker = 103;
     std::thread save([&] {
-        RecordingMessages unused;
-        DataModule station(unused, QStringLiteral("saving"));
+        DataModule station(QStringLiteral("saving"));
         station.connectTo(connectionString(db.name(), TestDatabase::server()));
         saveEntry(station, other);
     });
@@ -240,8 +241,7 @@ void HoursTest::rebuildsAndSavesFromSeveralStations()
     QStringList failures;
     std::mutex guard;
     const auto station = [&](const QString &name, const std::function<void(DataModule &)> &work) {
-        RecordingMessages unused;
-        DataModule own(unused, name);
+        DataModule own(name);
         try {
             own.connectTo(connectionString(db.name(), TestDatabase::server()));
             work(own);
@@ -294,15 +294,14 @@ void HoursTest::rebuildGivesUpOnALongSave()
     DataModule &saving = m_session->data;
     Transaction save(saving.connection());
     lockWorkerDay(saving, {102, 1, March});
-    RecordingMessages unused;
-    DataModule station(unused, QStringLiteral("rebuilding"));
+    DataModule station(QStringLiteral("rebuilding"));
     station.connectTo(connectionString(db.name(), TestDatabase::server()));
     station.setWriteLockTimeoutMs(200);
     try {
         rebuildMonth(station, 3, 2024);
         QFAIL("the rebuild did not wait for the save");
-    } catch (const DatabaseError &error) {
-        QVERIFY2(error.isLockTimeout(), qPrintable(error.text()));
+    } catch (const LockTimeout &error) {
+        QCOMPARE(error.lock(), HeldLock::MonthInUse);
     }
     QCOMPARE(monthRows(db, 3, 2024), QStringLiteral("101/1:%1").arg(days({{3, 5}})));
     // Another month is not held.
@@ -318,7 +317,7 @@ void HoursTest::hoursExport()
     RecordingSpreadsheet &sheet = m_session->hoursSpreadsheet;
     QList<std::pair<int, int>> progress;
     const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("H_Tabel"));
-    QVERIFY(exportHours(*query, sheet, 4, 2024, [&](int written, int total) { progress.append({written, total}); }));
+    exportHours(*query, sheet, 4, 2024, [&](int written, int total) { progress.append({written, total}); });
     QVERIFY(!query->isOpen());
     QCOMPARE(progress, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     QCOMPARE(sheet.shown.size(), 1);
@@ -357,7 +356,7 @@ void HoursTest::emptyMonthExportsTheHeader()
     RecordingSpreadsheet &sheet = m_session->hoursSpreadsheet;
     QList<std::pair<int, int>> progress;
     const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("H_Tabel"));
-    QVERIFY(exportHours(*query, sheet, 2, 2024, [&](int written, int total) { progress.append({written, total}); }));
+    exportHours(*query, sheet, 2, 2024, [&](int written, int total) { progress.append({written, total}); });
     QCOMPARE(progress, (QList<std::pair<int, int>>{{0, 0}}));
     const WorkbookSheet &cells = sheet.shown.first().sheets.first();
     QCOMPARE(cells.cells.size(), 1 + 33);
@@ -365,7 +364,7 @@ void HoursTest::emptyMonthExportsTheHeader()
 
     // Without a spreadsheet nothing is written and the query is closed.
     sheet.installed = false;
-    QVERIFY(!exportHours(*query, sheet, 2, 2024, [](int, int) {}));
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, exportHours(*query, sheet, 2, 2024, [](int, int) {}));
     QVERIFY(!query->isOpen());
     QCOMPARE(sheet.shown.size(), 1);
 }
@@ -387,8 +386,8 @@ void HoursTest::productSummaryExport()
     RecordingSpreadsheet &sheet = m_session->spreadsheet;
     QStringList captions;
     const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("XLS_Rep"));
-    QVERIFY(exportProductSummary(*query, sheet, March, March.addMonths(1), ProductKind::All,
-                                 [&](int written, int total) { captions << exportCaption(written, total); }));
+    exportProductSummary(*query, sheet, March, March.addMonths(1), ProductKind::All,
+                         [&](int written, int total) { captions << exportCaption(written, total); });
     QCOMPARE(captions.last(), QStringLiteral("Excel (4 из 4)"));
     QCOMPARE(sheet.shownTitles.first(), QStringLiteral("Продукция 2024-03-01 — 2024-03-31"));
     const WorkbookSheet &cells = sheet.shown.first().sheets.first();
@@ -431,14 +430,14 @@ void HoursTest::emptyPeriodExportsTheHeader()
                          [&](int written, int total) { captions << exportCaption(written, total); });
     QCOMPARE(captions, QStringList{QStringLiteral("Excel (0 из 0)")});
     QCOMPARE(sheet.shown.first().sheets.first().cells.size(), 5);
-    // No spreadsheet: both messages, nothing written, nothing shown.
+    // No spreadsheet: a failure, nothing written, nothing shown.
     sheet.installed = false;
     captions.clear();
-    QVERIFY(!exportProductSummary(*query, sheet, March, March.addMonths(1), ProductKind::All,
-                                  [&](int written, int total) { captions << exportCaption(written, total); }));
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, exportProductSummary(*query, sheet, March, March.addMonths(1),
+                                                                    ProductKind::All, [&](int written, int total) {
+                                                                        captions << exportCaption(written, total);
+                                                                    }));
     QVERIFY(captions.isEmpty());
-    QCOMPARE(m_session->messages.texts(), (QStringList{QStringLiteral("Невозможно открыть Microsoft Excel."),
-                                                       QStringLiteral("Ошибка открытия файла Microsoft Excel.")}));
     QCOMPARE(sheet.shown.size(), 1);
 }
 
@@ -503,6 +502,8 @@ void HoursTest::commandLineFailures_data()
         << "export"
         << QStringList{"hours", "--month", "3", "--year", "2024", "--xlsx", "/nonexistent/folder/hours.xlsx"} << 1
         << "cannot write /nonexistent/folder/hours.xlsx";
+    QTest::newRow("full disk") << "export" << QStringList{"price-list", "--xlsx", "/dev/full"} << 1
+                               << "cannot write /dev/full";
     QTest::newRow("bad month") << "rebuild" << QStringList{"--month", "0", "--year", "2024"} << 2 << "--month";
     QTest::newRow("stray word") << "rebuild" << QStringList{"now", "--month", "1", "--year", "2024"} << 2
                                 << "unexpected argument";

@@ -3,7 +3,9 @@
 #include "data/DataModule.h"
 #include "hours/HoursSheetWindow.h"
 #include "reports/ReportLauncher.h"
+#include "spreadsheet/DesktopSpreadsheet.h"
 #include "support/DatabaseSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalDialogs.h"
 #include "ui/RadioGroup.h"
 
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -54,6 +57,7 @@ private slots:
     void failedRebuildShowsTheReason();
     void printAndExcel();
     void launcherExportsTheProductSummary();
+    void exportThatCannotBeWrittenIsAFailure();
 
 private:
     std::unique_ptr<DatabaseSession> m_session;
@@ -238,15 +242,44 @@ void HoursGuiTest::launcherExportsTheProductSummary()
     QCOMPARE(book.shownTitles, QStringList{QStringLiteral("Продукция 2024-05-01 — 2024-05-31")});
     QCOMPARE(book.shown.first().sheets.first().cell(2, 5)->text, QStringLiteral("8"));
 
-    // No spreadsheet application: the messages, nothing shown, the arrow back.
+    // No spreadsheet application: the message, nothing shown, the arrow back.
     launcher.kindChoice()->setItemIndex(int(ProductKind::Blanks));
     book.installed = false;
     QTest::mouseClick(excel, Qt::LeftButton);
-    QCOMPARE(m_session->messages.texts(), (QStringList{QStringLiteral("Невозможно открыть Microsoft Excel."),
-                                                       QStringLiteral("Ошибка открытия файла Microsoft Excel.")}));
+    QCOMPARE(m_session->messages.texts(), QStringList{QStringLiteral("Невозможно открыть Microsoft Excel.")});
     QCOMPARE(book.shown.size(), 1);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(m_session->hoursSpreadsheet.shown.isEmpty());
+}
+
+// A disk that takes no more bytes (the file-size limit stands in for it): the hours sheet says
+// the workbook was not written, leaves no file behind and opens nothing.
+void HoursGuiTest::exportThatCannotBeWrittenIsAFailure()
+{
+    QTemporaryDir dir;
+    QStringList opened;
+    DesktopSpreadsheet desktop(dir.path(), [&](const QString &path) {
+        opened << path;
+        return true;
+    });
+    Services services{m_session->messages, m_session->clock, m_session->reports, desktop, desktop};
+    HoursSheetWindow sheet(m_session->data, services);
+    sheet.showMonthOf(QDate(2024, 6, 1));
+    sheet.show();
+
+    {
+        const FileSizeLimit fullDisk(2048);
+        QVERIFY(fullDisk.isSet());
+        QTest::mouseClick(child<QPushButton>(&sheet, "Button2"), Qt::LeftButton);
+    }
+
+    QCOMPARE(m_session->messages.shown.size(), 1);
+    const RecordingMessages::Shown &shown = m_session->messages.shown.first();
+    QCOMPARE(shown.title, QStringLiteral("Ошибка"));
+    QVERIFY2(shown.text.startsWith(QStringLiteral("Ошибка открытия файла Microsoft Excel.\n")), qPrintable(shown.text));
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(HoursGuiTest)

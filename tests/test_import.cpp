@@ -43,7 +43,9 @@ private slots:
 
     void copiesEveryTableWithItsKeysAndValues();
     void secondRunGivesTheSameRows();
+    void generatorsContinueAfterTheImportedKeys_data();
     void generatorsContinueAfterTheImportedKeys();
+    void tableWithoutGeneratorIsNamedBeforeAnythingIsWritten();
     void refusedValueLeavesEveryTableAsItWas_data();
     void refusedValueLeavesEveryTableAsItWas();
     void cancelLeavesEveryTableAsItWas();
@@ -129,7 +131,7 @@ QVector<ImportTableCount> ImportTest::runImport(const ImportProgressCallback &pr
     Connection legacy(QStringLiteral("legacy"),
                       LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
                                                            QLatin1String(LegacyImport::DefaultPassword)));
-    LegacyImport import(legacy, m_session->data.connection());
+    LegacyImport import(legacy, m_session->data);
     return import.run(progress ? progress : [](const ImportProgress &) { return true; });
 }
 
@@ -211,8 +213,18 @@ void ImportTest::secondRunGivesTheSameRows()
     QCOMPARE(rows(), once);
 }
 
+void ImportTest::generatorsContinueAfterTheImportedKeys_data()
+{
+    QTest::addColumn<bool>("plantSequence");
+    QTest::newRow("identity") << false;
+    QTest::newRow("a sequence no column owns") << true;
+}
+
 void ImportTest::generatorsContinueAfterTheImportedKeys()
 {
+    QFETCH(bool, plantSequence);
+    if (plantSequence)
+        m_session->plant.operationKeysFromAPlantSequence(1);
     fillLegacy(3);
     runImport();
     // The next key continues after the highest imported one; a table left with only the
@@ -223,6 +235,22 @@ void ImportTest::generatorsContinueAfterTheImportedKeys()
             value(QStringLiteral("insert into accounts_dep.%1 default values returning id").arg(Tables.at(i))).toInt();
         QCOMPARE(id, highest.at(i) + 1);
     }
+}
+
+void ImportTest::tableWithoutGeneratorIsNamedBeforeAnythingIsWritten()
+{
+    fillLegacy(2);
+    m_session->db.exec(QStringLiteral("alter table accounts_dep.workers alter column id drop identity"));
+    const QStringList before = snapshot();
+    bool started = false;
+    try {
+        runImport([&](const ImportProgress &) { return started = true; });
+        QFAIL("the import went through");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.text().contains(QLatin1String("accounts_dep.workers")), qPrintable(error.text()));
+    }
+    QVERIFY(!started);
+    QCOMPARE(snapshot(), before);
 }
 
 void ImportTest::refusedValueLeavesEveryTableAsItWas_data()

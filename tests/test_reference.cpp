@@ -3,19 +3,12 @@
 #include "reference/NormsStore.h"
 #include "reference/OperationTypesStore.h"
 #include "reference/OperationsStore.h"
+#include "reference/PriceList.h"
 #include "reference/ProductsStore.h"
-#include "reports/PriceList.h"
+#include "spreadsheet/SpreadsheetError.h"
 #include "support/DatabaseSession.h"
 
 #include <QtTest>
-
-namespace {
-
-const QString DuplicateProduct = QStringLiteral("Такая марка изделия уже заведена!");
-const QString DuplicateType = QStringLiteral("Такая операция уже заведена!");
-const QString DuplicateOperation = QStringLiteral("Операция с такими параметрами уже заведена!");
-
-}  // namespace
 
 class ReferenceTest : public QObject
 {
@@ -27,6 +20,7 @@ private slots:
     void productMarkasUniqueIgnoringCase();
     void operationTypeNamesUniqueIgnoringCase();
     void operationUniqueByProductTypeAndKind();
+    void newOperationIsListedAtItsStartingPrice_data();
     void newOperationIsListedAtItsStartingPrice();
     void normRowsKeepTheLastOneAndSetTheLowestPrice();
     void usedItemsAreNotDeleted_data();
@@ -35,6 +29,8 @@ private slots:
 
 private:
     int count(const QString &table);
+    // A refused save has ended its transaction and holds no lock a second station would wait for.
+    void verifyNothingHeld();
     QStringList operationsList();
 
     std::unique_ptr<DatabaseSession> m_session;
@@ -53,6 +49,13 @@ void ReferenceTest::cleanup()
 int ReferenceTest::count(const QString &table)
 {
     return m_session->db.scalar(QStringLiteral("select count(*) from accounts_dep.%1").arg(table)).toInt();
+}
+
+void ReferenceTest::verifyNothingHeld()
+{
+    QVERIFY(!m_session->data.inTransaction());
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory'")).toInt(),
+             0);
 }
 
 // The shared list as "marka/type/kind text/norm rows/lowest price".
@@ -74,16 +77,13 @@ QStringList ReferenceTest::operationsList()
 void ReferenceTest::productMarkasUniqueIgnoringCase()
 {
     DataModule &data = m_session->data;
-    RecordingMessages &messages = m_session->messages;
     QVERIFY(saveProduct(data, {std::nullopt, QStringLiteral("Кр-ёж'1"), 2.5}));
     const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.izdel")).toInt();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select nom || '/' || massa from accounts_dep.izdel")).toString(),
              QStringLiteral("Кронштейны оцинкованные/2.5"));
 
     QVERIFY(!saveProduct(data, {std::nullopt, QStringLiteral("КР-ЁЖ'1"), 1}));
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown.first().title, QStringLiteral("Ошибка"));
-    QCOMPARE(messages.shown.first().text, DuplicateProduct);
+    verifyNothingHeld();
     QCOMPARE(count(QStringLiteral("izdel")), 1);
 
     // Renaming to itself, in other letters' case, is accepted and takes the new group.
@@ -91,7 +91,6 @@ void ReferenceTest::productMarkasUniqueIgnoringCase()
     QVERIFY(saveProduct(data, {std::nullopt, QStringLiteral("ПРД У-1"), 1}));
     const int other = m_session->db.scalar(QStringLiteral("select max(id) from accounts_dep.izdel")).toInt();
     QVERIFY(!saveProduct(data, {other, QStringLiteral("кр-ёж'1"), 1}));
-    QCOMPARE(messages.texts(), (QStringList{DuplicateProduct, DuplicateProduct}));
     QCOMPARE(m_session->db
                  .scalar(QStringLiteral("select string_agg(marka || '=' || nom || '=' || massa, ';' order by id) "
                                         "from accounts_dep.izdel"))
@@ -105,7 +104,7 @@ void ReferenceTest::operationTypeNamesUniqueIgnoringCase()
     QVERIFY(saveOperationType(data, std::nullopt, QStringLiteral("Гибка")));
     const int id = m_session->db.scalar(QStringLiteral("select id from accounts_dep.vid_oper")).toInt();
     QVERIFY(!saveOperationType(data, std::nullopt, QStringLiteral("гИБКА")));
-    QCOMPARE(m_session->messages.texts(), QStringList{DuplicateType});
+    verifyNothingHeld();
     QVERIFY(saveOperationType(data, id, QStringLiteral("ГИБКА")));
     QVERIFY(saveOperationType(data, std::nullopt, QStringLiteral("Резка 50%_")));
     QCOMPARE(m_session->db.scalar(QStringLiteral("select string_agg(vid, ';' order by id) from accounts_dep.vid_oper"))
@@ -122,15 +121,15 @@ void ReferenceTest::operationUniqueByProductTypeAndKind()
     const std::optional<int> finished = addOperation(data, {type, 0, product}, 10);
     QVERIFY(finished);
     QVERIFY(!addOperation(data, {type, 0, product}, 11));
+    verifyNothingHeld();
     const std::optional<int> blank = addOperation(data, {type, 1, product}, 12);
     QVERIFY(blank);
-    QCOMPARE(m_session->messages.texts(), QStringList{DuplicateOperation});
 
     // Its own key again is accepted; another operation's key is not.
     QVERIFY(changeOperation(data, *blank, {type, 1, product}));
     QVERIFY(!changeOperation(data, *blank, {type, 0, product}));
+    verifyNothingHeld();
     QVERIFY(changeOperation(data, *blank, {otherType, 0, product}));
-    QCOMPARE(m_session->messages.texts(), (QStringList{DuplicateOperation, DuplicateOperation}));
     // A change moves the operation and leaves its prices.
     QCOMPARE(operationsList(),
              (QStringList{"КР-1/Гибка/Готовая продукция/1/12", "КР-1/Сборка/Готовая продукция/1/10"}));
@@ -140,14 +139,25 @@ void ReferenceTest::operationUniqueByProductTypeAndKind()
         12.0);
 }
 
+void ReferenceTest::newOperationIsListedAtItsStartingPrice_data()
+{
+    QTest::addColumn<bool>("plantSequence");
+    QTest::newRow("identity") << false;
+    QTest::newRow("a sequence no column owns") << true;
+}
+
 void ReferenceTest::newOperationIsListedAtItsStartingPrice()
 {
+    QFETCH(bool, plantSequence);
+    if (plantSequence)
+        m_session->plant.operationKeysFromAPlantSequence(500);
     DataModule &data = m_session->data;
     const int product = m_session->plant.product(QStringLiteral("ПЛ-2"));
     const int type = m_session->plant.operationType(QStringLiteral("Резка"));
     QVERIFY(operationsList().isEmpty());
     const std::optional<int> added = addOperation(data, {type, 1, product}, 1.2345678);
     QVERIFY(added);
+    QCOMPARE(*added, m_session->db.scalar(QStringLiteral("select max(id) from accounts_dep.oper")).toInt());
     QCOMPARE(operationsList(), QStringList{"ПЛ-2/Резка/Заготовки/1/1.2346"});
     QCOMPARE(m_session->db
                  .scalar(QStringLiteral("select o_id || '/' || norma || '/' || prize || '/' || price "
@@ -255,7 +265,7 @@ void ReferenceTest::priceListHasEveryOperationAtItsFullStartingPrice()
 
     // The workbook holds the same cells; an empty price leaves its cell blank.
     RecordingSpreadsheet &sheet = m_session->spreadsheet;
-    QVERIFY(exportPriceList(*query, sheet));
+    exportPriceList(*query, sheet);
     QCOMPARE(sheet.shown.size(), 1);
     const WorkbookSheet &cells = sheet.shown.first().sheets.first();
     QCOMPARE(cells.cells.size(), 5 * 4 - 1);
@@ -264,7 +274,7 @@ void ReferenceTest::priceListHasEveryOperationAtItsFullStartingPrice()
     QVERIFY(!cells.cell(3, 3));
 
     sheet.installed = false;
-    QVERIFY(!exportPriceList(*query, sheet));
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, exportPriceList(*query, sheet));
     QCOMPARE(sheet.shown.size(), 1);
 }
 

@@ -6,7 +6,6 @@
 #include "reference/OperationsStore.h"
 #include "reference/ProductsStore.h"
 #include "support/Fixture.h"
-#include "support/RecordingMessages.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -31,8 +30,7 @@ private slots:
 
 void ReferenceConcurrencyTest::sameNamesFromSeveralStationsAreStoredOnce()
 {
-    RecordingMessages messages;
-    DataModule data(messages);
+    DataModule data;
     TestDatabase db;
     CREATE_TEST_DATABASE(db, data);
     Fixture plant(db);
@@ -42,8 +40,7 @@ void ReferenceConcurrencyTest::sameNamesFromSeveralStationsAreStoredOnce()
     std::mutex failuresGuard;
     QStringList failures;
     const auto station = [&](int number) {
-        RecordingMessages own;
-        DataModule station(own, QStringLiteral("station%1").arg(number));
+        DataModule station(QStringLiteral("station%1").arg(number));
         try {
             station.connectTo(connectionString(db.name(), TestDatabase::server()));
             for (int round = 0; round < Rounds; ++round) {

@@ -2,7 +2,7 @@
 // price editor with its pickers, and the norms window.
 #include "app/TimesheetWindow.h"
 #include "data/DataModule.h"
-#include "data/DecimalNumbers.h"
+#include "numbers/NumberFormat.h"
 #include "reference/NormsModel.h"
 #include "reference/NormsWindow.h"
 #include "reference/OperationPriceEditor.h"
@@ -134,7 +134,7 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
         onModal([](QWidget *editor) {
             QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных изделия"));
             QCOMPARE(field(editor, "Edit1")->text(), QStringLiteral("прн-9"));
-            QCOMPARE(field(editor, "Edit2")->text(), shortestNumberText(1.5));
+            QCOMPARE(field(editor, "Edit2")->text(), shortestNumber(1.5));
             field(editor, "Edit1")->setText(QStringLiteral(" ПРД Г-9 "));
             button(editor, "Button1")->click();
         });
@@ -162,6 +162,7 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
     const int assembly = plant.operationType(QStringLiteral("Сборка"));
     const int bending = plant.operationType(QStringLiteral("Гибка"));
     plant.operation(bracket, assembly, 0, {10});
+    plant.operation(plate, bending, 0, {1});
     TimesheetWindow main(m_session->data, m_session->services);
 
     onModal([&](QWidget *list) {
@@ -200,13 +201,20 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
             QCOMPARE(field(shown, "Edit2")->text(), QStringLiteral("Гибка"));
             QCOMPARE(editor.vid_id, bending);
 
-            shown->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
+            // An operation the product already has is refused; the editor keeps what was typed.
+            auto *kind = shown->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+            kind->setCurrentIndex(0);
             type(field(shown, "Edit3"), QStringLiteral("2.5"));
+            button(shown, "Button1")->click();
+            QCOMPARE(m_session->messages.texts(),
+                     QStringList{QStringLiteral("Операция с такими параметрами уже заведена!")});
+            QVERIFY(shown->isVisible());
+            kind->setCurrentIndex(1);
             button(shown, "Button1")->click();
         });
         operations->Button1Click();
         Dataset &rows = operations->dataset();
-        QCOMPARE(rows.recordCount(), 2);
+        QCOMPARE(rows.recordCount(), 3);
         QCOMPARE(rows.value(QStringLiteral("MARKA")).toString(), QStringLiteral("ПЛ-2"));
         QCOMPARE(rows.value(QStringLiteral("nmn")).toString(), QStringLiteral("Заготовки"));
         QCOMPARE(rows.value(QStringLiteral("cena")).toDouble(), 2.5);
@@ -227,10 +235,10 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
         list->close();
     });
     main.N4Click();
-    QCOMPARE(m_session->messages.shown.size(), 0);
+    QCOMPARE(m_session->messages.shown.size(), 1);
     QCOMPARE(table(QStringLiteral("select string_agg(i_id || '/' || vid || '/' || naimen || '/' || cena_new, ';' "
                                   "order by id) from accounts_dep.oper")),
-             QStringLiteral("%1/%2/1/0;%3/%4/1/2.5").arg(bracket).arg(assembly).arg(plate).arg(bending));
+             QStringLiteral("%1/%2/1/0;%3/%4/0/0;%3/%4/1/2.5").arg(bracket).arg(assembly).arg(plate).arg(bending));
 }
 
 void ReferenceGuiTest::normsWindowEditsRowsAndKeepsTheLast()
@@ -253,7 +261,8 @@ void ReferenceGuiTest::normsWindowEditsRowsAndKeepsTheLast()
         QCOMPARE(shown->windowTitle(), QStringLiteral("Норматив"));
         NormsModel &model = *norms->model();
         QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.data(model.index(1, NormsModel::Price)).toString(), normPriceText(7));
+        QCOMPARE(model.data(model.index(1, NormsModel::Price)).toString(),
+                 NumberMask::parse(QStringLiteral("#0.00#"))->format(7));
         QCOMPARE(model.headerData(NormsModel::Prize, Qt::Horizontal).toString(), QStringLiteral("Премия, %"));
         const auto edit = [&](int row, int column, const QString &text) {
             return model.setData(model.index(row, column), text);

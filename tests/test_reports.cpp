@@ -1,6 +1,6 @@
 // The report queries, their kind filter, the layouts and the headless PDF against a real PostgreSQL.
-#include "data/DataModule.h"
 #include "cli/HeadlessReport.h"
+#include "data/DataModule.h"
 #include "reports/ReportLauncher.h"
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"
@@ -8,6 +8,7 @@
 #include "reports/engine/report_generator.h"
 #include "reports/engine/text_fit.h"
 #include "support/DatabaseSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/Fixture.h"
 #include "ui/RadioGroup.h"
 
@@ -19,9 +20,6 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -550,10 +548,11 @@ void ReportsTest::headlessReportThatCannotBeWrittenWholeFails()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("last month's report");
     }
-    const QStringList arguments{QStringLiteral("workers"), QStringLiteral("--database"), m_session->db.name(),
-                                QStringLiteral("--server"), TestDatabase::server(), QStringLiteral("--from"),
-                                QStringLiteral("2024-03-01"), QStringLiteral("--to"), QStringLiteral("2024-04-01"),
-                                QStringLiteral("--pdf")};
+    const QStringList arguments{QStringLiteral("workers"),    QStringLiteral("--database"),
+                                m_session->db.name(),         QStringLiteral("--server"),
+                                TestDatabase::server(),       QStringLiteral("--from"),
+                                QStringLiteral("2024-03-01"), QStringLiteral("--to"),
+                                QStringLiteral("2024-04-01"), QStringLiteral("--pdf")};
     const auto run = [&](const QString &target, QString &messages) {
         QTextStream errors(&messages);
         const int code = runHeadlessReport(arguments + QStringList{target}, errors);
@@ -561,15 +560,13 @@ void ReportsTest::headlessReportThatCannotBeWrittenWholeFails()
         return code;
     };
 
-    rlimit unlimited{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = unlimited;
-    small.rlim_cur = 2048;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString messages;
-    const int code = run(pdf, messages);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    int code = 0;
+    {
+        const FileSizeLimit fullDisk(2048);
+        QVERIFY(fullDisk.isSet());
+        code = run(pdf, messages);
+    }
     QCOMPARE(code, 1);
     QVERIFY2(messages.contains(pdf), qPrintable(messages));
     QFile old(pdf);

@@ -50,7 +50,6 @@ private slots:
     void decimalKeys();
     void decimalTexts_data();
     void decimalTexts();
-    void decimalNumbersShown();
 };
 
 void RulesTest::connectionStringFromTwoArguments()
@@ -513,21 +512,6 @@ void RulesTest::decimalTexts()
     QCOMPARE(read.has_value(), readable);
     if (readable)
         QCOMPARE(*read, value);
-}
-
-void RulesTest::decimalNumbersShown()
-{
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    QCOMPARE(shortestNumberText(0.12345, russian), QStringLiteral("0,12345"));
-    QCOMPARE(shortestNumberText(1234567.5, russian), QStringLiteral("1234567,5"));
-    QCOMPARE(shortestNumberText(0.1 + 0.2, QLocale::c()), QStringLiteral("0.3"));
-    QCOMPARE(shortestNumberText(123456789.123456789, QLocale::c()), QStringLiteral("123456789.123457"));
-    // "#0.00#": two decimals always, a third only when it is not 0.
-    QCOMPARE(normPriceText(5, russian), QStringLiteral("5,00"));
-    QCOMPARE(normPriceText(1.5, QLocale::c()), QStringLiteral("1.50"));
-    QCOMPARE(normPriceText(1.234, QLocale::c()), QStringLiteral("1.234"));
-    QCOMPARE(normPriceText(1.2345, QLocale::c()), QStringLiteral("1.234"));
-    QCOMPARE(normPriceText(0.0456, QLocale::c()), QStringLiteral("0.046"));
 }
 
 QTEST_GUILESS_MAIN(RulesTest)

@@ -1,6 +1,7 @@
-// The spreadsheet helper: what it keeps of each write, its messages, and the .xlsx it writes.
-#include "reports/Spreadsheet.h"
-#include "reports/SpreadsheetExports.h"
+// The spreadsheet writer: what it keeps of each write, its failures, and the .xlsx it writes.
+#include "reports/ProductSummaryExport.h"
+#include "spreadsheet/DesktopSpreadsheet.h"
+#include "spreadsheet/SpreadsheetError.h"
 #include "support/TestServices.h"
 #include "support/XlsxReader.h"
 
@@ -9,13 +10,15 @@
 
 namespace {
 
-// Every message shown, as "title: text".
-QStringList titled(const RecordingMessages &messages)
+// What a step throws, as "title: text"; empty when it succeeds.
+QString failureOf(const std::function<void()> &step)
 {
-    QStringList result;
-    for (const RecordingMessages::Shown &shown : messages.shown)
-        result << shown.title + QStringLiteral(": ") + shown.text;
-    return result;
+    try {
+        step();
+        return {};
+    } catch (const SpreadsheetError &error) {
+        return error.title() + QStringLiteral(": ") + error.text();
+    }
 }
 
 }  // namespace
@@ -27,7 +30,7 @@ private slots:
     void numberOrText_data();
     void numberOrText();
     void writesKeepTextsAndLooks();
-    void failuresGiveTheirMessagesAndResults();
+    void failuresThrowTheirMessages();
     void writtenFileReadsBack();
     void fileAppearsWholeOrNotAtAll();
     void desktopTellsWhereAnUnopenedFileIs();
@@ -68,18 +71,18 @@ void SpreadsheetTest::writesKeepTextsAndLooks()
 {
     TestServices fakes;
     RecordingSpreadsheet &sheet = fakes.spreadsheet;
-    QCOMPARE(sheet.OpenExcel(QString()), 1);
-    QCOMPARE(sheet.WriteCell(1, 1, 1, QStringLiteral("первое")), 1);
-    // An empty text touches nothing, and still succeeds.
-    QCOMPARE(sheet.WriteCell(1, 1, 1, QString()), 1);
-    QCOMPARE(sheet.WriteCellFormatted(1, 2, 1, QString(), true, true, true), 1);
-    QCOMPARE(sheet.WriteCellFormatted(1, 2, 2, QStringLiteral("0012"), true, true, true), 1);
+    sheet.startWorkbook(QStringLiteral("книга"));
+    sheet.writeCell(1, 1, 1, QStringLiteral("первое"));
+    // An empty text touches nothing.
+    sheet.writeCell(1, 1, 1, QString());
+    sheet.writeCell(1, 2, 1, QString(), {.asText = true, .autofit = true, .bold = true});
+    sheet.writeCell(1, 2, 2, QStringLiteral("0012"), {.asText = true, .autofit = true, .bold = true});
     // The text format stays once given; bold follows every formatted write.
-    QCOMPARE(sheet.WriteCellFormatted(1, 2, 2, QStringLiteral("0013"), false, false, false), 1);
-    QCOMPARE(sheet.ShowExcel(false), 1);
+    sheet.writeCell(1, 2, 2, QStringLiteral("0013"), {});
     QVERIFY(sheet.shown.isEmpty());
-    QCOMPARE(sheet.ShowExcel(true), 1);
+    sheet.finish();
     QCOMPARE(sheet.shown.size(), 1);
+    QCOMPARE(sheet.shownTitles, QStringList{QStringLiteral("книга")});
     const WorkbookSheet &cells = sheet.shown.first().sheets.first();
     QCOMPARE(cells.cell(1, 1)->text, QStringLiteral("первое"));
     QVERIFY(!cells.cell(1, 2));
@@ -88,50 +91,54 @@ void SpreadsheetTest::writesKeepTextsAndLooks()
     QVERIFY(!cells.cell(2, 2)->bold);
     QVERIFY(cells.isFitted(2));
     QVERIFY(!cells.isFitted(1));
-    QVERIFY(fakes.messages.shown.isEmpty());
     // A new workbook starts empty; the other variant's workbook is its own.
-    QCOMPARE(sheet.OpenExcel(QString()), 1);
+    sheet.startWorkbook(QStringLiteral("другая"));
     QVERIFY(sheet.workbook()->sheets.first().cells.isEmpty());
     QVERIFY(!fakes.hoursSpreadsheet.workbook());
 }
 
-void SpreadsheetTest::failuresGiveTheirMessagesAndResults()
+void SpreadsheetTest::failuresThrowTheirMessages()
 {
     TestServices fakes;
     RecordingSpreadsheet &sheet = fakes.hoursSpreadsheet;
-    // Nothing opened yet: the sheet cannot be got.
-    QCOMPARE(sheet.WriteCell(1, 3, 2, QStringLiteral("x")), -1);
-    QCOMPARE(sheet.OpenExcel(QString()), 1);
-    QCOMPARE(sheet.WriteCell(2, 3, 7, QStringLiteral("x")), -1);
-    QCOMPARE(sheet.WriteCellFormatted(1, 0, 1, QStringLiteral("x"), false, false, true), -1);
-    QCOMPARE(sheet.OpenExcel(QStringLiteral("book.xlsx")), -1);
-    sheet.installed = false;
-    QCOMPARE(sheet.OpenExcel(QString()), -1);
+    const QString x = QStringLiteral("x");
+    // Nothing started yet: the sheet cannot be got.
+    const QStringList failures{
+        failureOf([&] { sheet.writeCell(1, 3, 2, x); }),
+        failureOf([&] { sheet.startWorkbook(QString()); }),
+        failureOf([&] { sheet.writeCell(2, 3, 7, x); }),
+        failureOf([&] { sheet.writeCell(1, 0, 1, x, {.bold = true}); }),
+        failureOf([&] { sheet.writeCell(1, 1, MaxSheetRow + 1, x); }),
+        failureOf([&] {
+            sheet.installed = false;
+            sheet.startWorkbook(QString());
+        }),
+    };
     const QStringList expected{
         QStringLiteral("Ошибочный номер листа Microsoft Excel: Ошибка при записи: лист 1, столбец 3, строка 2"),
+        QString(),
         QStringLiteral("Ошибочный номер листа Microsoft Excel: Ошибка при записи: лист 2, столбец 3, строка 7"),
         QStringLiteral("Ошибка Microsoft Excel: Ошибка при записи: лист 1, столбец 0, строка 1"),
-        QStringLiteral("Ошибка: Ошибка открытия файла Microsoft Excel."),
+        QStringLiteral("Ошибка Microsoft Excel: Ошибка при записи: лист 1, столбец 1, строка 1048577"),
         QStringLiteral("Ошибка: Невозможно открыть Microsoft Excel."),
-        QStringLiteral("Ошибка: Ошибка открытия файла Microsoft Excel."),
     };
-    QCOMPARE(titled(fakes.messages), expected);
+    QCOMPARE(failures, expected);
+    QVERIFY(fakes.messages.shown.isEmpty());
 }
 
 void SpreadsheetTest::writtenFileReadsBack()
 {
     TestServices fakes;
     Spreadsheet &sheet = fakes.hoursSpreadsheet;
-    sheet.OpenExcel(QString());
-    sheet.WriteCellFormatted(1, 1, 1, QStringLiteral("Март 2021"), true, true, true);
-    sheet.WriteCellFormatted(1, 1, 3, QStringLiteral("Иванов И.И."), true, true, false);
-    sheet.WriteCellFormatted(1, 2, 3, QStringLiteral("8"), false, true, false);
-    sheet.WriteCellFormatted(1, 3, 3, QStringLiteral("0012"), true, false, false);
-    sheet.WriteCell(1, 4, 3, QStringLiteral("1,25"));
+    sheet.startWorkbook(QString());
+    sheet.writeCell(1, 1, 1, QStringLiteral("Март 2021"), {.asText = true, .autofit = true, .bold = true});
+    sheet.writeCell(1, 1, 3, QStringLiteral("Иванов И.И."), {.asText = true, .autofit = true});
+    sheet.writeCell(1, 2, 3, QStringLiteral("8"), {.autofit = true});
+    sheet.writeCell(1, 3, 3, QStringLiteral("0012"), {.asText = true});
+    sheet.writeCell(1, 4, 3, QStringLiteral("1,25"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("книга.xlsx"));
-    QString error;
-    QVERIFY2(saveXlsx(*sheet.workbook(), path, &error), qPrintable(error));
+    QCOMPARE(failureOf([&] { saveXlsx(*sheet.workbook(), path); }), QString());
     const ReadSheet read = readXlsx(path);
     QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
 
@@ -162,40 +169,48 @@ void SpreadsheetTest::fileAppearsWholeOrNotAtAll()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    QString error;
-    QVERIFY(saveXlsx(book, path, &error));
+    QCOMPARE(failureOf([&] { saveXlsx(book, path); }), QString());
     QCOMPARE(readXlsx(path).cells.value(QStringLiteral("A1")).text, QStringLiteral("новое"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("hours.xlsx")});
 
-    QVERIFY(!saveXlsx(book, dir.filePath(QStringLiteral("missing/hours.xlsx")), &error));
-    QVERIFY(!error.isEmpty());
+    const QString missing = dir.filePath(QStringLiteral("missing/hours.xlsx"));
+    QVERIFY(failureOf([&] { saveXlsx(book, missing); }).contains(missing));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("hours.xlsx")});
 }
 
 void SpreadsheetTest::desktopTellsWhereAnUnopenedFileIs()
 {
     QTemporaryDir dir;
-    RecordingMessages messages;
     QStringList opened;
     bool canOpen = false;
-    DesktopSpreadsheet sheet(messages, dir.filePath(QStringLiteral("books")), [&](const QString &path) {
+    DesktopSpreadsheet sheet(dir.filePath(QStringLiteral("books")), [&](const QString &path) {
         opened << path;
         return canOpen;
     });
-    sheet.OpenExcel(QString());
-    sheet.setTitle(QStringLiteral("Продукция 2026-11-01 — 2026-11-30"));
-    sheet.WriteCell(1, 1, 1, QStringLiteral("Наименование"));
-    sheet.ShowExcel(true);
+    sheet.startWorkbook(QStringLiteral("Продукция 2026-11-01 — 2026-11-30"));
+    sheet.writeCell(1, 1, 1, QStringLiteral("Наименование"));
     const QString first = dir.filePath(QStringLiteral("books/Продукция 2026-11-01 — 2026-11-30.xlsx"));
+    QCOMPARE(failureOf([&] { sheet.finish(); }),
+             QStringLiteral("Ошибка: Невозможно открыть Microsoft Excel.\n") + QDir::toNativeSeparators(first));
     QCOMPARE(opened, QStringList{first});
     QVERIFY(QFileInfo::exists(first));
-    QCOMPARE(titled(messages), QStringList{QStringLiteral("Ошибка: Невозможно открыть Microsoft Excel.\n") +
-                                           QDir::toNativeSeparators(first)});
     // A second export of the same period does not overwrite the first, which may still be open.
     canOpen = true;
-    sheet.ShowExcel(true);
+    QCOMPARE(failureOf([&] { sheet.finish(); }), QString());
     QCOMPARE(opened.last(), dir.filePath(QStringLiteral("books/Продукция 2026-11-01 — 2026-11-30 (2).xlsx")));
-    QCOMPARE(messages.shown.size(), 1);
+
+    // A folder that cannot be made fails the export before anything is opened.
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    DesktopSpreadsheet blocked(dir.filePath(QStringLiteral("file/books")), [&](const QString &path) {
+        opened << path;
+        return true;
+    });
+    blocked.startWorkbook(QStringLiteral("Цены"));
+    QCOMPARE(failureOf([&] { blocked.finish(); }),
+             QStringLiteral("Ошибка: Ошибка открытия файла Microsoft Excel.\nНет доступа к папке ") +
+                 QDir::toNativeSeparators(dir.filePath(QStringLiteral("file/books"))));
+    QCOMPARE(opened.size(), 2);
 }
 
 void SpreadsheetTest::productSummaryTexts()
@@ -204,10 +219,6 @@ void SpreadsheetTest::productSummaryTexts()
     QCOMPARE(operationWithColour(QStringLiteral("Покраска"), -3), QStringLiteral("Покраска"));
     QCOMPARE(operationWithColour(QStringLiteral("Покраска"), 1), QStringLiteral("Покраска (грунт)"));
     QCOMPARE(operationWithColour(QStringLiteral("Покраска"), 7), QStringLiteral("Покраска (цвет: 7)"));
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QCOMPARE(generalNumberText(12345.5), QStringLiteral("12345,5"));
-    QCOMPARE(generalNumberText(0.1 + 0.2), QStringLiteral("0,3"));
-    QCOMPARE(generalNumberText(3), QStringLiteral("3"));
     QCOMPARE(exportCaption(2, 5), QStringLiteral("Excel (2 из 5)"));
 }
 

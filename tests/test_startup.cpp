@@ -17,7 +17,7 @@ void StartupTest::unreachableDatabaseEndsTheProgram()
 {
     TestServices outside;
     RecordingMessages &messages = outside.messages;
-    DataModule data(messages);
+    DataModule data;
     TimesheetWindow main(data, outside.services);
     QVERIFY(!main.FormCreate({QStringLiteral("plant"), QStringLiteral("/nonexistent-socket-directory")}));
     QCOMPARE(messages.shown.size(), 1);

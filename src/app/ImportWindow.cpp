@@ -2,8 +2,8 @@
 
 #include "data/Connection.h"
 #include "data/DataModule.h"
-#include "data/Messages.h"
 #include "import/LegacyImport.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QLocale>
@@ -45,7 +45,7 @@ void ImportWindow::run()
     const std::unique_ptr<Connection> legacy =
         LegacyImport::connectLegacy(QStringLiteral("legacy"), QString::fromLatin1(LegacyImport::DefaultDsn),
                                     QString::fromLatin1(LegacyImport::DefaultPassword));
-    LegacyImport import(*legacy, m_data.connection());
+    LegacyImport import(*legacy, m_data);
     const QVector<ImportTableCount> planned = import.counts();
     if (!m_services.messages.question(QString::fromUtf8(Title),
                                       QStringLiteral("Заменить записи таблиц записями источника «%1»?\n\n%2")

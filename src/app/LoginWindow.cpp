@@ -3,9 +3,9 @@
 #include "app/ProgramEnd.h"
 #include "app/TimesheetWindow.h"
 #include "data/DataModule.h"
-#include "data/Messages.h"
 #include "reports/ReportLauncher.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/RadioGroup.h"
 #include "ui/Services.h"
 

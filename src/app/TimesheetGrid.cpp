@@ -3,6 +3,7 @@
 #include "data/Clock.h"
 #include "data/DecimalText.h"
 #include "data/Domain.h"
+#include "numbers/NumberFormat.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -35,7 +36,7 @@ QString exactNumber(const QVariant &value)
 
 QString number(const QVariant &value)
 {
-    return QLocale().toString(value.toDouble(), 'g', 15);
+    return shortestNumber(value.toDouble());
 }
 
 // The narrow column shows the time; the whole moment is in the tooltip.

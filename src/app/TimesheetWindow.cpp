@@ -12,7 +12,6 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Domain.h"
-#include "data/Messages.h"
 #include "entries/EntryDialog.h"
 #include "entries/EntryStore.h"
 #include "hours/HoursSheetWindow.h"
@@ -28,6 +27,7 @@
 #include "ui/DatasetGrid.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QAction>
@@ -423,8 +423,6 @@ void TimesheetWindow::Button3Click()
     list.reopen();
     if (outcome == DeleteOutcome::ChangedElsewhere)
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(ChangedBeforeDeleteMessage));
-    else if (outcome == DeleteOutcome::Busy)
-        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyDayMessage));
 }
 
 bool TimesheetWindow::refusedInClosedMonth()

@@ -3,7 +3,7 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "reports/ReportPresenter.h"
-#include "reports/Spreadsheet.h"
+#include "spreadsheet/DesktopSpreadsheet.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Services.h"
 
@@ -44,13 +44,13 @@ int main(int argc, char *argv[])
     // Workbooks are handed to the desktop's spreadsheet application from a folder of their own.
     const QString folder = QDir::temp().filePath(QStringLiteral("piecework"));
     const auto openOnDesktop = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    DesktopSpreadsheet spreadsheet(messages, folder, openOnDesktop);
-    DesktopSpreadsheet hoursSpreadsheet(messages, folder, openOnDesktop);
+    DesktopSpreadsheet spreadsheet(folder, openOnDesktop);
+    DesktopSpreadsheet hoursSpreadsheet(folder, openOnDesktop);
     Services services{messages, clock, reports, spreadsheet, hoursSpreadsheet};
     // Anything but a database error (which the windows report themselves) escaping the start
     // is shown, and the program ends with a failure status instead of aborting.
     try {
-        DataModule data(messages);
+        DataModule data;
         TimesheetWindow main(data, services);
         const QStringList arguments = QApplication::arguments().mid(1);
         if (!main.FormCreate(arguments))

@@ -88,11 +88,11 @@ int runCommand(QTextStream &errors, const char *usage, const std::function<int()
     }
 }
 
-std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser, Messages &messages)
+std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser)
 {
     const QString database = requiredOption(parser, QStringLiteral("database"));
     const QString server = requiredOption(parser, QStringLiteral("server"));
-    auto data = std::make_unique<DataModule>(messages, QStringLiteral("command"));
+    auto data = std::make_unique<DataModule>(QStringLiteral("command"));
     data->setProgramRole(QString::fromUtf8(CommandLineRole));
     data->connectTo(connectionString(database, server));
     return data;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/Messages.h"
 #include "reports/ReportQueries.h"
 
 #include <QCommandLineParser>
@@ -14,25 +13,6 @@
 class DataModule;
 
 // What the command-line commands share: their options, their checks and their messages.
-
-// Nothing on the command line asks the user; anything a statement would show goes to standard error.
-class StreamMessages final : public Messages
-{
-public:
-    explicit StreamMessages(QTextStream &stream)
-        : m_stream(stream)
-    {}
-    void error(const QString &title, const QString &text) override { m_stream << title << ": " << text << '\n'; }
-    void information(const QString &title, const QString &text) override { error(title, text); }
-    bool question(const QString &title, const QString &text) override
-    {
-        error(title, text);
-        return false;
-    }
-
-private:
-    QTextStream &m_stream;
-};
 
 // An argument that is missing or wrong: exit status 2 with the usage.
 struct BadArgument
@@ -64,4 +44,4 @@ inline const char *const CommandLineRole = "командная строка";
 // database error 1 with the server's text.
 int runCommand(QTextStream &errors, const char *usage, const std::function<int()> &work);
 // The data module connected to --database on --server, its session marked as the command line's.
-std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser, Messages &messages);
+std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser);

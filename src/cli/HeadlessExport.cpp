@@ -4,9 +4,11 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/ReportQuery.h"
-#include "reports/PriceList.h"
-#include "reports/Spreadsheet.h"
-#include "reports/SpreadsheetExports.h"
+#include "hours/HoursExport.h"
+#include "reference/PriceList.h"
+#include "reports/ProductSummaryExport.h"
+#include "spreadsheet/FileSpreadsheet.h"
+#include "spreadsheet/SpreadsheetError.h"
 
 #include <QTextStream>
 
@@ -49,28 +51,28 @@ int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
     }
     return runCommand(errors, Usage, [&] {
         const QString path = requiredOption(parser, QStringLiteral("xlsx"));
-        std::function<bool(Dataset &, Spreadsheet &)> fill;
+        std::function<void(Dataset &, Spreadsheet &)> fill;
         if (prices) {
-            fill = [](Dataset &query, Spreadsheet &sheet) { return exportPriceList(query, sheet); };
+            fill = [](Dataset &query, Spreadsheet &sheet) { exportPriceList(query, sheet); };
         } else if (hours) {
             const int month = intOption(parser, QStringLiteral("month"), 1, 12);
             const int year = intOption(parser, QStringLiteral("year"), 1900, 9999);
-            fill = [=](Dataset &query, Spreadsheet &sheet) { return exportHours(query, sheet, month, year, Silent); };
+            fill = [=](Dataset &query, Spreadsheet &sheet) { exportHours(query, sheet, month, year, Silent); };
         } else {
             const QDate from = dateOption(parser, QStringLiteral("from"));
             const QDate to = dateOption(parser, QStringLiteral("to"));
             const ProductKind kind = kindOption(parser);
             fill = [=](Dataset &query, Spreadsheet &sheet) {
-                return exportProductSummary(query, sheet, from, to, kind, Silent);
+                exportProductSummary(query, sheet, from, to, kind, Silent);
             };
         }
-        StreamMessages messages(errors);
-        const std::unique_ptr<DataModule> data = connectedModule(parser, messages);
-        FileSpreadsheet sheet(messages, path);
+        const std::unique_ptr<DataModule> data = connectedModule(parser);
+        FileSpreadsheet sheet(path);
         const ReportQuery query(*data, QStringLiteral("export"));
-        fill(*query, sheet);
-        if (!sheet.written()) {
-            errors << "cannot write " << path << ": " << sheet.failure() << '\n';
+        try {
+            fill(*query, sheet);
+        } catch (const SpreadsheetError &error) {
+            errors << "cannot write " << path << ": " << error.text() << '\n';
             return 1;
         }
         return 0;

@@ -29,8 +29,7 @@ int runHeadlessRebuild(const QStringList &arguments, QTextStream &output, QTextS
     return runCommand(errors, Usage, [&] {
         const int month = intOption(parser, QStringLiteral("month"), 1, 12);
         const int year = intOption(parser, QStringLiteral("year"), 1900, 9999);
-        StreamMessages messages(errors);
-        const std::unique_ptr<DataModule> data = connectedModule(parser, messages);
+        const std::unique_ptr<DataModule> data = connectedModule(parser);
         const int rows = rebuildMonth(*data, month, year);
         output << "hours rows: " << rows << '\n';
         return 0;

@@ -91,8 +91,7 @@ int runHeadlessReport(const QStringList &arguments, QTextStream &errors)
     return runCommand(errors, Usage, [&] {
         const QString pdf = requiredOption(parser, QStringLiteral("pdf"));
         const Request request = readRequest(name, parser);
-        StreamMessages messages(errors);
-        const std::unique_ptr<DataModule> data = connectedModule(parser, messages);
+        const std::unique_ptr<DataModule> data = connectedModule(parser);
         try {
             const report::RenderedReport pages = generate(request, *data);
             QString failure;

@@ -2,8 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "data/Connection.h"
-#include "data/ConnectionString.h"
-#include "data/SessionIdentity.h"
+#include "data/DataModule.h"
 #include "import/LegacyImport.h"
 
 #include <QRegularExpression>
@@ -46,11 +45,9 @@ int runImportCommand(const QStringList &arguments, QTextStream &errors)
             throw BadArgument{QStringLiteral("--legacy-dsn must be a data source name")};
         const QString password =
             optionOr(parser, QStringLiteral("legacy-password"), QString::fromLatin1(LegacyImport::DefaultPassword));
-        Connection target(QStringLiteral("import"), connectionString(requiredOption(parser, QStringLiteral("database")),
-                                                                     requiredOption(parser, QStringLiteral("server"))));
-        identifySession(target, QString::fromUtf8(CommandLineRole));
+        const std::unique_ptr<DataModule> target = connectedModule(parser);
         const std::unique_ptr<Connection> legacy = LegacyImport::connectLegacy(QStringLiteral("legacy"), dsn, password);
-        LegacyImport import(*legacy, target);
+        LegacyImport import(*legacy, *target);
         const QVector<ImportTableCount> counts = import.run([&errors](const ImportProgress &progress) {
             errors << progress.table << ": " << progress.done << " из " << progress.total << " записей\n";
             errors.flush();

@@ -56,8 +56,7 @@ int runMonthCommand(const QStringList &arguments, QTextStream &output, QTextStre
         const QString reason = reopen ? requiredOption(parser, QStringLiteral("reason")).trimmed() : QString();
         if (reopen && reason.isEmpty())
             throw BadArgument{QStringLiteral("--reason must say why the month is opened again")};
-        StreamMessages messages(errors);
-        const std::unique_ptr<DataModule> data = connectedModule(parser, messages);
+        const std::unique_ptr<DataModule> data = connectedModule(parser);
         const QString name = month.isValid() ? monthInWords(month) : QString();
         if (close) {
             if (closeMonth(*data, month) == CloseOutcome::AlreadyClosed) {

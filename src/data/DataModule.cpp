@@ -3,7 +3,6 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Domain.h"
-#include "data/Messages.h"
 #include "data/SessionIdentity.h"
 #include "data/WorkerCards.h"
 
@@ -42,11 +41,6 @@ QString operSql()
 }
 
 const char *const VidOperSql = "select * from accounts_dep.VID_OPER order by vid";
-
-const char *const OperInsSql = "insert into accounts_dep.oper(vid, naimen, i_id, cena_new) \n"
-                               "values (:oper_vid, :naimen, :i_id, :cena_new)";
-const char *const OperEdSql = "update accounts_dep.oper set vid=:oper_vid, naimen=:naimen,  i_id=:i_id where id=:id";
-const char *const OperDelSql = "delete from accounts_dep.oper where id=:id";
 
 const char *const SessionSql =
     "select set_config('tcp_keepalives_idle', '10', false), set_config('tcp_keepalives_interval', '5', false), "
@@ -95,20 +89,14 @@ QString hoursListSql(int shift)
         .arg(workerCardsSql());
 }
 
-DataModule::DataModule(Messages &messages, const QString &connectionName, QObject *parent)
+DataModule::DataModule(const QString &connectionName, QObject *parent)
     : QObject(parent)
-    , m_messages(messages)
     , m_connectionName(connectionName)
     , m_workers(new Dataset(QStringLiteral("Workers"), *this, this))
     , m_izdel(new Dataset(QStringLiteral("Izdel"), *this, this))
     , m_oper(new Dataset(QStringLiteral("Oper"), *this, this))
     , m_vidOper(new Dataset(QStringLiteral("Vid_oper"), *this, this))
     , m_control(new Dataset(QStringLiteral("Control"), *this, this))
-    , m_operIns(std::make_unique<Command>(QStringLiteral("Oper_ins"), *this))
-    , m_operEd(std::make_unique<Command>(QStringLiteral("Oper_ed"), *this))
-    , m_operDel(std::make_unique<Command>(QStringLiteral("Oper_del"), *this))
-    , m_delSmena(std::make_unique<Command>(QStringLiteral("DelSmena"), *this))
-    , m_hTabelIns(std::make_unique<Command>(QStringLiteral("H_Tabel_ins"), *this))
     , m_statement(std::make_unique<Command>(QStringLiteral("statement"), *this))
 {
     setObjectName(QStringLiteral("DataModule6"));
@@ -116,9 +104,6 @@ DataModule::DataModule(Messages &messages, const QString &connectionName, QObjec
     m_izdel->setSql(QString::fromUtf8(IzdelSql));
     m_oper->setSql(operSql());
     m_vidOper->setSql(QString::fromUtf8(VidOperSql));
-    m_operIns->setSql(QString::fromUtf8(OperInsSql));
-    m_operEd->setSql(QString::fromUtf8(OperEdSql));
-    m_operDel->setSql(QString::fromUtf8(OperDelSql));
     for (int shift = 1; shift <= ShiftCount; ++shift) {
         auto *list = new Dataset(QStringLiteral("Smena%1").arg(shift), *this, this);
         list->setSql(shiftListSql(shift));
@@ -233,15 +218,6 @@ QVariant DataModule::scalar(const QString &statement, const QVariantMap &params)
 int DataModule::count(const QString &statement, const QVariantMap &params)
 {
     return readControl(statement, params, QStringLiteral("cnt")).toInt();
-}
-
-bool DataModule::CheckCount(const QString &statement, const QVariantMap &params, const QString &message)
-{
-    if (count(statement, params) > 0) {
-        m_messages.error(QStringLiteral("Ошибка"), message);
-        return true;
-    }
-    return false;
 }
 
 std::unique_ptr<Dataset> DataModule::newQuery(const QString &name)

@@ -11,7 +11,6 @@
 
 class Connection;
 class DatabaseError;
-class Messages;
 
 // The program's one connection and the datasets every window shares.
 class DataModule : public QObject
@@ -22,10 +21,8 @@ public:
     static constexpr int ShiftCount = 4;      // shifts 1 to 3 and overtime
     static constexpr int HoursListCount = 3;  // overtime keeps no hours list
 
-    // `messages` shows CheckCount's message. Tests and the benchmark run several modules side
-    // by side under other connection names.
-    explicit DataModule(Messages &messages, const QString &connectionName = QString::fromLatin1(ConnectionName),
-                        QObject *parent = nullptr);
+    // Tests and the benchmark run several modules side by side under other connection names.
+    explicit DataModule(const QString &connectionName = QString::fromLatin1(ConnectionName), QObject *parent = nullptr);
     ~DataModule() override;
 
     // Connects with an ODBC connection string; throws DatabaseError on failure.
@@ -70,17 +67,10 @@ public:
     // H_Tabel_1 … H_Tabel_3: monthly hours of shift 1 to 3.
     Dataset &H_Tabel(int shift);
 
-    Command &Oper_ins() { return *m_operIns; }
-    Command &Oper_ed() { return *m_operEd; }
-    Command &Oper_del() { return *m_operDel; }
     Dataset &Control() { return *m_control; }
-    Command &DelSmena() { return *m_delSmena; }
-    Command &H_Tabel_ins() { return *m_hTabelIns; }
 
-    // Runs a count statement returning one row with a column "cnt". Above 0 it shows the
-    // message under "Ошибка" and returns true.
-    bool CheckCount(const QString &statement, const QVariantMap &params, const QString &message);
-    // The same count without any message, for callers that report later.
+    // Runs a count statement returning one row with a column "cnt"; the store that asks turns
+    // it into its outcome.
     int count(const QString &statement, const QVariantMap &params);
     // The first column of the first row of a query; null when it returns no row.
     QVariant scalar(const QString &statement, const QVariantMap &params = {});
@@ -100,7 +90,6 @@ private:
     // for past the write lock timeout.
     void prepareSession();
 
-    Messages &m_messages;
     QString m_connectionName;
     QString m_connectionString;
     int m_writeLockTimeoutMs = 20000;
@@ -113,12 +102,7 @@ private:
     Dataset *m_vidOper;
     std::array<Dataset *, ShiftCount> m_smena;
     std::array<Dataset *, HoursListCount> m_hTabel;
-    Dataset *m_control;  // runs CheckCount's and scalar()'s queries
-    std::unique_ptr<Command> m_operIns;
-    std::unique_ptr<Command> m_operEd;
-    std::unique_ptr<Command> m_operDel;
-    std::unique_ptr<Command> m_delSmena;
-    std::unique_ptr<Command> m_hTabelIns;
+    Dataset *m_control;                    // runs count()'s and scalar()'s queries
     std::unique_ptr<Command> m_statement;  // runs execute()'s statements
 };
 

@@ -23,20 +23,3 @@ std::optional<double> readDecimal(const QString &text)
     const double value = plain.toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
-
-QString shortestNumberText(double value, const QLocale &locale)
-{
-    QLocale format = locale;
-    format.setNumberOptions(QLocale::OmitGroupSeparator);
-    return format.toString(value == 0.0 ? 0.0 : value, 'g', 15);
-}
-
-QString normPriceText(double value, const QLocale &locale)
-{
-    QLocale format = locale;
-    format.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = format.toString(value, 'f', 3);
-    if (text.endsWith(u'0'))
-        text.chop(1);
-    return text;
-}

@@ -14,10 +14,3 @@ std::optional<QChar> decimalKey(QChar typed);
 // A decimal text with one comma or point as its separator, blanks around it ignored; nothing
 // when the text is empty or is not such a number.
 std::optional<double> readDecimal(const QString &text);
-
-// The value in its shortest form (at most 15 significant digits) in the given number format,
-// without group separators: a Russian locale writes "1,5".
-QString shortestNumberText(double value, const QLocale &locale = QLocale());
-
-// A norm price as the format "#0.00#" shows it: two decimals, a third when it is not 0.
-QString normPriceText(double value, const QLocale &locale = QLocale());

@@ -3,7 +3,6 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Domain.h"
-#include "data/Messages.h"
 #include "entries/EntryRules.h"
 #include "entries/EntryStore.h"
 #include "reference/OperationsStore.h"
@@ -12,6 +11,7 @@
 #include "ui/DatePicker.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QDateEdit>
@@ -240,9 +240,6 @@ void EntryDialog::save()
         break;
     case SaveOutcome::Duplicate:
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateEntryMessage));
-        return;
-    case SaveOutcome::Busy:
-        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyDayMessage));
         return;
     case SaveOutcome::Gone:
         // What was typed stays, so it can go in as a new record.

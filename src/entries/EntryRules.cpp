@@ -1,7 +1,7 @@
 #include "entries/EntryRules.h"
 
-#include "data/DecimalNumbers.h"
 #include "data/DecimalText.h"
+#include "numbers/NumberFormat.h"
 
 #include <cmath>
 #include <utility>
@@ -27,7 +27,7 @@ double roundedToFourDecimals(double value)
 
 QString displayNumber(double value, const QLocale &locale)
 {
-    return shortestNumberText(roundedToFourDecimals(value), locale);
+    return shortestNumber(roundedToFourDecimals(value), locale);
 }
 
 QString entrySum(const QString &quantity, double price, const QLocale &locale)

@@ -1,8 +1,8 @@
 #include "entries/EntryStore.h"
 
 #include "data/DataModule.h"
-#include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/LockTimeout.h"
 #include "data/Transaction.h"
 #include "entries/EntryRules.h"
 
@@ -24,6 +24,10 @@ const char *const UpdateSql =
     "update accounts_dep.SMENA set w_id=:w, i_id=:i, o_id=:o, cena=:cena, kol_vo=:q::numeric, brak=:b, "
     "data=:data, smena=:s, color=:color, time=:time, vvod=now(), prize=0, id_doc=0, id_doc_item=0, "
     "f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=:id";
+// The product and the operation stay until the save ends; a delete of either waits and sees it.
+const char *const ReferencesSql =
+    "select count(*) as cnt from (select id from accounts_dep.izdel where id=:i for key share) product, "
+    "(select id from accounts_dep.oper where id=:o for key share) operation";
 const char *const StoredSql = "select w_id, smena, data, vvod from accounts_dep.smena where id=:id";
 const char *const DeleteSql = "delete from accounts_dep.smena where id=:id";
 const char *const ConfirmSql = "update accounts_dep.smena set ok=:ok where id=:id";
@@ -36,19 +40,15 @@ struct StoredRecord
 
 std::optional<StoredRecord> storedRecord(DataModule &data, int id)
 {
-    Dataset &control = data.Control();
-    control.setSql(QString::fromUtf8(StoredSql));
-    control.setParams({{QStringLiteral("id"), id}});
-    control.open();
-    std::optional<StoredRecord> stored;
-    if (!control.isEmpty()) {
-        stored =
-            StoredRecord{{control.value(QStringLiteral("w_id")).toInt(), control.value(QStringLiteral("smena")).toInt(),
-                          control.value(QStringLiteral("data")).toDate()},
-                         control.value(QStringLiteral("vvod"))};
-    }
-    control.close();
-    return stored;
+    const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("stored"));
+    query->setSql(QString::fromUtf8(StoredSql));
+    query->setParam(QStringLiteral("id"), id);
+    query->open();
+    if (query->isEmpty())
+        return std::nullopt;
+    return StoredRecord{{query->value(QStringLiteral("w_id")).toInt(), query->value(QStringLiteral("smena")).toInt(),
+                         query->value(QStringLiteral("data")).toDate()},
+                        query->value(QStringLiteral("vvod"))};
 }
 
 bool sameVersion(const QVariant &stored, const QVariant &read)
@@ -81,7 +81,9 @@ LockedRecord lockRecord(DataModule &data, const ReadRecord &record, std::set<Wor
     return locked;
 }
 
-SaveOutcome writeEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)
+}  // namespace
+
+SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)
 {
     const WorkerDay joined{entry.worker, entry.shift, entry.date};
     std::set<WorkerDay> days{joined};
@@ -99,6 +101,7 @@ SaveOutcome writeEntry(DataModule &data, const ShiftEntry &entry, const std::opt
                           {QStringLiteral("i"), entry.product},   {QStringLiteral("data"), entry.date},
                           {QStringLiteral("s"), entry.shift},     {QStringLiteral("id"), changed ? changed->id : 0},
                           {QStringLiteral("color"), entry.colour}};
+    holdReferences(data, QString::fromUtf8(ReferencesSql), key, 1, QString::fromUtf8(GoneReferenceMessage));
     if (data.count(QString::fromUtf8(DuplicateSql), key) > 0)
         return SaveOutcome::Duplicate;
     QVariantMap values = key;
@@ -114,7 +117,7 @@ SaveOutcome writeEntry(DataModule &data, const ShiftEntry &entry, const std::opt
     return SaveOutcome::Saved;
 }
 
-DeleteOutcome removeEntry(DataModule &data, const ReadRecord &record)
+DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record)
 {
     std::set<WorkerDay> days;
     Transaction transaction(data.connection());
@@ -123,37 +126,10 @@ DeleteOutcome removeEntry(DataModule &data, const ReadRecord &record)
         return DeleteOutcome::Gone;
     if (!locked.current)
         return DeleteOutcome::ChangedElsewhere;
-    Command &remove = data.DelSmena();
-    remove.setSql(QString::fromUtf8(DeleteSql));
-    remove.setParam(QStringLiteral("id"), record.id);
-    remove.execute();
+    data.execute(QString::fromUtf8(DeleteSql), {{QStringLiteral("id"), record.id}});
     updateDayHours(data, locked.stored->day, MissingHoursRow::Leave);
     transaction.commit();
     return DeleteOutcome::Deleted;
-}
-
-}  // namespace
-
-SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed)
-{
-    try {
-        return writeEntry(data, entry, changed);
-    } catch (const DatabaseError &error) {
-        if (error.isLockTimeout())
-            return SaveOutcome::Busy;
-        throw;
-    }
-}
-
-DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record)
-{
-    try {
-        return removeEntry(data, record);
-    } catch (const DatabaseError &error) {
-        if (error.isLockTimeout())
-            return DeleteOutcome::Busy;
-        throw;
-    }
 }
 
 QVariant storedVersion(DataModule &data, int id)

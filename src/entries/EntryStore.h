@@ -38,10 +38,9 @@ enum class SaveOutcome {
     Duplicate,         // the same worker, operation, product, date, shift and colour exist
     Gone,              // the record was deleted on another workstation
     ChangedElsewhere,  // the record was saved on another workstation since it was read
-    Busy,              // another workstation held the worker's day longer than a save may wait
 };
 
-enum class DeleteOutcome { Deleted, Gone, ChangedElsewhere, Busy };
+enum class DeleteOutcome { Deleted, Gone, ChangedElsewhere };
 
 inline const char *const DuplicateEntryMessage = "Позиция с такими параметрами уже заведена!";
 inline const char *const GoneEntryMessage =
@@ -51,9 +50,9 @@ inline const char *const ChangedEntryMessage =
     "Запись изменена на другом рабочем месте после того, как вы её открыли, и ваши изменения не записаны. "
     "Список обновлён. Нажмите «Запись» ещё раз, чтобы записать введённые данные поверх, или «Отмена», "
     "чтобы оставить запись как есть.";
-inline const char *const BusyDayMessage =
-    "Другое рабочее место сейчас записывает данные этого рабочего за этот день. Ничего не записано, "
-    "введённые данные остались в окне: попробуйте ещё раз через минуту.";
+inline const char *const GoneReferenceMessage =
+    "Изделие или операция удалены на другом рабочем месте. Ничего не записано, введённые данные остались в "
+    "окне: обновите списки и выберите их заново.";
 inline const char *const ChangedBeforeDeleteMessage =
     "Запись изменена на другом рабочем месте после того, как список был прочитан, и не удалена. "
     "Список обновлён: проверьте запись и удалите её снова.";
@@ -62,10 +61,11 @@ inline const char *const ChangedBeforeDeleteMessage =
 // check, the write and the hours of every day the record leaves or joins commit together or
 // not at all. The record's entry moment becomes the server's clock. Anything but Saved writes
 // nothing; the caller tells the user, with no lock held. A database error rolls back and is
-// rethrown.
+// rethrown; another workstation's lock held too long is a LockTimeout naming it; a product or
+// operation deleted meanwhile is a DatabaseError with GoneReferenceMessage.
 SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::optional<ReadRecord> &changed = {});
 
-// Deletes the record and keeps the hours of its day, in one transaction.
+// Deletes the record and keeps the hours of its day, in one transaction; fails as saveEntry.
 DeleteOutcome deleteEntry(DataModule &data, const ReadRecord &record);
 
 // The record's version as stored now; null when it is gone.

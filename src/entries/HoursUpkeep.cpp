@@ -1,11 +1,25 @@
 #include "entries/HoursUpkeep.h"
 
 #include "data/DataModule.h"
+#include "data/LockTimeout.h"
 
 #include <stdexcept>
 #include <tuple>
 
 namespace {
+
+// Saves share the month with each other; only a rebuild takes it alone.
+const char *const SharedMonthLockSql = "select pg_advisory_xact_lock_shared(:month::bigint)";
+const char *const WholeMonthLockSql = "select pg_advisory_xact_lock(:month::bigint)";
+const char *const WorkerLockSql = "select pg_advisory_xact_lock(:worker::integer, :code::integer)";
+
+// %1 is the day's column, %2 the day's total.
+const char *const DayTotalSql =
+    "(select coalesce(sum(time), 0) from accounts_dep.smena where w_id=:w and smena=:s and data=:d)";
+const char *const UpdateDaySql =
+    "update accounts_dep.h_tabel set %1=%2 where w_id=:w and smena=:s and month=:m and year=:y";
+const char *const InsertRowSql = "insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) "
+                                 "select :s, :w, :m, :y, %2";
 
 // Advisory lock keys: the worker, then a code that is positive for a day and negative for a
 // month, so day and month locks never collide.
@@ -25,10 +39,10 @@ qint64 wholeMonthKey(const QDate &day)
     return qint64(day.year()) * 100 + day.month();
 }
 
-void lock(DataModule &data, int worker, qint64 code)
+void lockWorker(DataModule &data, int worker, qint64 code)
 {
-    data.execute(QStringLiteral("select pg_advisory_xact_lock(:worker::integer, :code::integer)"),
-                 {{QStringLiteral("worker"), worker}, {QStringLiteral("code"), int(code)}});
+    waitForLock(data, HeldLock::WorkerDay, QString::fromUtf8(WorkerLockSql),
+                {{QStringLiteral("worker"), worker}, {QStringLiteral("code"), int(code)}});
 }
 
 }  // namespace
@@ -51,19 +65,16 @@ QString dayColumn(int day)
 
 void lockWorkerDay(DataModule &data, const WorkerDay &day)
 {
-    // Saves share the month with each other, only a rebuild takes it alone; then the day. One
-    // statement, whose select list the server evaluates in order, so the month comes first.
-    data.execute(QStringLiteral("select pg_advisory_xact_lock_shared(:month::bigint), "
-                                "pg_advisory_xact_lock(:worker::integer, :code::integer)"),
-                 {{QStringLiteral("month"), wholeMonthKey(day.date)},
-                  {QStringLiteral("worker"), day.worker},
-                  {QStringLiteral("code"), int(dayCode(day))}});
+    // The month first, then the day; two statements, so a wait that runs out names its lock.
+    waitForLock(data, HeldLock::MonthRebuild, QString::fromUtf8(SharedMonthLockSql),
+                {{QStringLiteral("month"), wholeMonthKey(day.date)}});
+    lockWorker(data, day.worker, dayCode(day));
 }
 
 void lockWholeMonth(DataModule &data, const QDate &day)
 {
-    data.execute(QStringLiteral("select pg_advisory_xact_lock(:key::bigint)"),
-                 {{QStringLiteral("key"), wholeMonthKey(day)}});
+    waitForLock(data, HeldLock::MonthInUse, QString::fromUtf8(WholeMonthLockSql),
+                {{QStringLiteral("month"), wholeMonthKey(day)}});
 }
 
 void updateDayHours(DataModule &data, const WorkerDay &day, MissingHoursRow missing)
@@ -74,20 +85,11 @@ void updateDayHours(DataModule &data, const WorkerDay &day, MissingHoursRow miss
                              {QStringLiteral("y"), day.date.year()},
                              {QStringLiteral("d"), day.date}};
     const QString column = dayColumn(day.date.day());
-    const QString total = QStringLiteral("(select coalesce(sum(time), 0) from accounts_dep.smena "
-                                         "where w_id=:w and smena=:s and data=:d)");
+    const QString total = QString::fromUtf8(DayTotalSql);
     // The month lock keeps two first saves of different days from both adding the month's row.
-    lock(data, day.worker, monthCode(day));
-    Command &write = data.H_Tabel_ins();
-    write.setSql(QStringLiteral("update accounts_dep.h_tabel set %1=%2 where w_id=:w and smena=:s and month=:m "
-                                "and year=:y")
-                     .arg(column, total));
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        write.setParam(it.key(), it.value());
-    if (write.execute() > 0 || missing == MissingHoursRow::Leave)
+    lockWorker(data, day.worker, monthCode(day));
+    if (data.execute(QString::fromUtf8(UpdateDaySql).arg(column, total), params) > 0 ||
+        missing == MissingHoursRow::Leave)
         return;
-    write.setSql(QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) "
-                                "select :s, :w, :m, :y, %2")
-                     .arg(column, total));
-    write.execute();
+    data.execute(QString::fromUtf8(InsertRowSql).arg(column, total), params);
 }

@@ -20,11 +20,13 @@ QString dayColumn(int day);
 
 // Waits, inside the open transaction, until no other workstation works on this worker's day;
 // the lock ends with the transaction. Anything that checks or writes a day's records takes it
-// first, before reading them. It also waits for a rebuild of the day's month.
+// first, before reading them. It also waits for a rebuild of the day's month. A wait that runs
+// out throws LockTimeout naming the day or the month's rebuild.
 void lockWorkerDay(DataModule &data, const WorkerDay &day);
 
 // Waits, inside the open transaction, until no save, delete or other rebuild works on the
-// month of `day`, and keeps them all waiting until the transaction ends: a rebuild's lock.
+// month of `day`, and keeps them all waiting until the transaction ends: a rebuild's lock. A
+// wait that runs out throws LockTimeout (HeldLock::MonthInUse).
 void lockWholeMonth(DataModule &data, const QDate &day);
 
 enum class MissingHoursRow { Insert, Leave };

@@ -3,18 +3,18 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "data/Messages.h"
 #include "data/ReportQuery.h"
 #include "entries/HoursUpkeep.h"
+#include "hours/HoursExport.h"
 #include "hours/HoursStore.h"
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
-#include "reports/SpreadsheetExports.h"
 #include "ui/BusyCursor.h"
 #include "ui/DatasetGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QComboBox>
@@ -249,12 +249,9 @@ void HoursSheetWindow::Button1Click()
         try {
             rebuildMonth(m_data, month(), year());
             m_progress->setValue(days);
-        } catch (const DatabaseError &error) {
+        } catch (const DatabaseError &) {
             // The month is as it was: the lists show it again either way.
-            if (error.isLockTimeout())
-                m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(BusyMonthMessage));
-            else
-                failure = std::current_exception();
+            failure = std::current_exception();
         }
     }
     m_progress->hide();
@@ -273,12 +270,14 @@ void HoursSheetWindow::Button6Click()
 
 void HoursSheetWindow::Button2Click()
 {
-    BusyCursor busy;
-    const ReportQuery query(m_data, QStringLiteral("H_Tabel"));
-    exportHours(*query, m_services.hoursSpreadsheet, month(), year(), [this](int written, int total) {
-        m_excel->setText(exportCaption(written, total));
-        // The caption repaints; a click meanwhile would start a second export into this one.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    reportingSpreadsheetErrors(m_services.messages, [this] {
+        BusyCursor busy;
+        const ReportQuery query(m_data, QStringLiteral("H_Tabel"));
+        exportHours(*query, m_services.hoursSpreadsheet, month(), year(), [this](int written, int total) {
+            m_excel->setText(exportCaption(written, total));
+            // The caption repaints; a click meanwhile would start a second export into this one.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     });
 }
 

@@ -3,7 +3,8 @@
 #include "data/BlockInserter.h"
 #include "data/ClosedMonth.h"
 #include "data/Connection.h"
-#include "data/OdbcStatement.h"
+#include "data/DataModule.h"
+#include "data/Dataset.h"
 #include "data/RowBlockReader.h"
 #include "data/Transaction.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr int ValuesPerStatement = 4000;
 
 // Table and column names come from the fixed list below; every value is bound.
-const char *const SameTableSql = "select to_regclass(?) = to_regclass(?)";
+const char *const SameTableSql = "select to_regclass(:source) = to_regclass(:target)";
 const char *const CountSql = "select count(*) from %1";
 const char *const ReplacedCountSql = "select count(*) from %1 where id>0";
 // Rows with an id of 0 or less are the program's own and stay.
@@ -35,17 +36,30 @@ const char *const ClosedMonthsSql =
     "and s.data<make_date(c.year, c.month, 1) + interval '1 month') "
     "or exists (select 1 from accounts_dep.h_tabel h where h.id>0 and h.year=c.year and h.month=c.month) "
     "or exists (select 1 from smena s where s.data>=make_date(c.year, c.month, 1) "
-    "and s.data<make_date(c.year, c.month, 1) + interval '1 month') "
-    "order by c.year, c.month";
+    "and s.data<make_date(c.year, c.month, 1) + interval '1 month') order by c.year, c.month";
 // The server's history then keeps one entry per table, with the rows deleted and loaded,
 // instead of one per row.
 const char *const ImportFlagSql = "select set_config('piecework.import', 'on', true)";
-// Restarts each table's key generator after its highest key, or at 1 when it has none.
-const char *const RestartGeneratorsSql =
-    "do $$ declare t text; n bigint; begin foreach t in array array[%1] loop "
-    "execute format('select coalesce(max(id), 0) + 1 from %s where id > 0', t) into n; "
-    "execute format('alter sequence %s restart with %s', pg_get_serial_sequence(t, 'id'), n); "
-    "end loop; end $$";
+// The generator of a table's keys, as the server spells its name: the identity of the column id,
+// or the sequence its default takes values from, whoever owns it (a plant's database may have
+// made it apart from the table).
+const char *const KeyGeneratorSql =
+    "select generator::regclass::text from ("
+    "select d.objid as generator from pg_depend d "
+    "join pg_attribute a on a.attrelid = d.refobjid and a.attnum = d.refobjsubid "
+    "where d.classid = 'pg_class'::regclass and d.refclassid = 'pg_class'::regclass and d.deptype = 'i' "
+    "and a.attrelid = to_regclass(:table) and a.attname = 'id' and a.attidentity <> '' "
+    "union all "
+    "select d.refobjid from pg_attrdef ad "
+    "join pg_attribute a on a.attrelid = ad.adrelid and a.attnum = ad.adnum "
+    "join pg_depend d on d.classid = 'pg_attrdef'::regclass and d.objid = ad.oid "
+    "and d.refclassid = 'pg_class'::regclass "
+    "join pg_class s on s.oid = d.refobjid and s.relkind = 'S' "
+    "where ad.adrelid = to_regclass(:table) and a.attname = 'id') found limit 1";
+// The key after the table's highest one, or 1 when it has none.
+const char *const NextKeySql = "select coalesce(max(id), 0) + 1 from %1 where id > 0";
+// %1 is the generator's name as the server spelt it, %2 a number the server computed.
+const char *const RestartSql = "alter sequence %1 restart with %2";
 
 struct Field
 {
@@ -137,21 +151,11 @@ const QVector<LegacyStep> &steps()
     return all;
 }
 
-// The first column of the first row of a statement.
-QVariant scalar(Connection &connection, const QString &sql, const QVector<QVariant> &values = {})
+// The rows of a legacy table, read as its rows are: the legacy drivers are asked for nothing else.
+qint64 legacyCount(Connection &legacy, const QString &sql)
 {
-    OdbcStatement &statement = connection.prepared(sql);
-    statement.execute(values);
-    const auto rows = statement.fetchAll();
-    statement.closeResult();
-    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
-}
-
-void execute(Connection &connection, const QString &sql)
-{
-    OdbcStatement &statement = connection.prepared(sql);
-    statement.execute({});
-    statement.closeResult();
+    RowBlockReader count(legacy, sql, {ValueKind::Integer}, 1);
+    return count.fetch() > 0 ? count.value(0, 0).toLongLong() : 0;
 }
 
 // Runs a read of a step's source; its failure names the source table.
@@ -202,7 +206,7 @@ std::unique_ptr<Connection> LegacyImport::connectLegacy(const QString &connectio
     }
 }
 
-LegacyImport::LegacyImport(Connection &legacy, Connection &target)
+LegacyImport::LegacyImport(Connection &legacy, DataModule &target)
     : m_legacy(legacy)
     , m_target(target)
 {}
@@ -213,8 +217,9 @@ void LegacyImport::refuseSelfCopy()
         if (!step.throughTarget)
             continue;
         // The clearing statement would empty the source before it is read.
-        const QVariant same = scalar(m_target, QString::fromLatin1(SameTableSql),
-                                     {QString::fromLatin1(step.source), QString::fromLatin1(step.target)});
+        const QVariant same = m_target.scalar(QString::fromLatin1(SameTableSql),
+                                              {{QStringLiteral("source"), QString::fromLatin1(step.source)},
+                                               {QStringLiteral("target"), QString::fromLatin1(step.target)}});
         if (same.isNull())
             throw DatabaseError(QStringLiteral("Таблица-источник %1 не найдена").arg(QLatin1String(step.source)));
         if (same.toBool())
@@ -226,15 +231,15 @@ void LegacyImport::refuseSelfCopy()
 
 void LegacyImport::refuseClosedMonths()
 {
-    OdbcStatement &statement = m_target.prepared(QString::fromLatin1(ClosedMonthsSql));
-    statement.execute({});
-    const auto rows = statement.fetchAll();
-    statement.closeResult();
-    if (rows.isEmpty())
-        return;
+    const std::unique_ptr<Dataset> closed = m_target.newQuery(QStringLiteral("closed_months"));
+    closed->setSql(QString::fromLatin1(ClosedMonthsSql));
+    closed->open();
     QStringList months;
-    for (const auto &row : rows)
-        months << monthInWords(QDate(row.value(0).toInt(), row.value(1).toInt(), 1));
+    for (int row = 0; row < closed->recordCount(); ++row)
+        months << monthInWords(QDate(closed->row(row).value(0).toInt(), closed->row(row).value(1).toInt(), 1));
+    closed->close();
+    if (months.isEmpty())
+        return;
     throw DatabaseError(QStringLiteral("Импорт заменил бы записи закрытых месяцев: %1. Данные не изменены. "
                                        "Открыть месяц может администратор; после этого повторите импорт.")
                             .arg(months.join(QStringLiteral(", "))));
@@ -242,20 +247,37 @@ void LegacyImport::refuseClosedMonths()
 
 qint64 LegacyImport::sourceCount(const LegacyStep &step)
 {
-    Connection &source = step.throughTarget ? m_target : m_legacy;
-    return reading(step, [&] {
-        return scalar(source, QString::fromLatin1(CountSql).arg(QLatin1String(step.source))).toLongLong();
-    });
+    const QString sql = QString::fromLatin1(CountSql).arg(QLatin1String(step.source));
+    return reading(step,
+                   [&] { return step.throughTarget ? m_target.scalar(sql).toLongLong() : legacyCount(m_legacy, sql); });
+}
+
+QStringList LegacyImport::keyGenerators()
+{
+    QStringList generators;
+    for (const LegacyStep &step : steps()) {
+        const QString target = QString::fromLatin1(step.target);
+        const QString generator =
+            m_target.scalar(QString::fromLatin1(KeyGeneratorSql), {{QStringLiteral("table"), target}}).toString();
+        if (generator.isEmpty())
+            throw DatabaseError(QStringLiteral("Таблица %1: у столбца id нет генератора ключей (identity или значения "
+                                               "по умолчанию из последовательности), импорт не начат. Данные не "
+                                               "изменены; обратитесь к администратору базы данных.")
+                                    .arg(target));
+        generators << generator;
+    }
+    return generators;
 }
 
 QVector<ImportTableCount> LegacyImport::counts()
 {
     refuseSelfCopy();
     refuseClosedMonths();
+    keyGenerators();
     QVector<ImportTableCount> result;
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
-        result.push_back({target, scalar(m_target, QString::fromLatin1(ReplacedCountSql).arg(target)).toLongLong(),
+        result.push_back({target, m_target.scalar(QString::fromLatin1(ReplacedCountSql).arg(target)).toLongLong(),
                           sourceCount(step)});
     }
     return result;
@@ -265,28 +287,25 @@ QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progre
 {
     refuseSelfCopy();
     refuseClosedMonths();
+    const QStringList generators = keyGenerators();
     QVector<ImportTableCount> result;
-    Transaction transaction(m_target);
-    scalar(m_target, QString::fromLatin1(ImportFlagSql));
+    Transaction transaction(m_target.connection());
+    m_target.scalar(QString::fromLatin1(ImportFlagSql));
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
         const qint64 total = sourceCount(step);
         if (!progress({target, 0, total}))
             throw ImportCancelled();
-        ImportTableCount count{target, 0, 0};
-        OdbcStatement &clear = m_target.prepared(QString::fromLatin1(ClearSql).arg(target));
-        clear.execute({});
-        count.replaced = clear.rowsAffected();
-        clear.closeResult();
-        count.imported = copy(step, total, progress);
-        result.push_back(count);
+        const qint64 replaced = m_target.execute(QString::fromLatin1(ClearSql).arg(target));
+        result.push_back({target, replaced, copy(step, total, progress)});
     }
     // Keys written explicitly leave the generators behind; the next row the program saves must
     // not take an imported key. Restarting a generator is undone with the transaction.
-    QStringList tables;
-    for (const LegacyStep &step : steps())
-        tables << QLatin1Char('\'') + QLatin1String(step.target) + QLatin1Char('\'');
-    execute(m_target, QString::fromLatin1(RestartGeneratorsSql).arg(tables.join(u',')));
+    for (int i = 0; i < steps().size(); ++i) {
+        const qint64 next =
+            m_target.scalar(QString::fromLatin1(NextKeySql).arg(QLatin1String(steps().at(i).target))).toLongLong();
+        m_target.execute(QString::fromLatin1(RestartSql).arg(generators.at(i)).arg(next));
+    }
     transaction.commit();
     return result;
 }
@@ -301,10 +320,10 @@ QString LegacyImport::rowAtFault(const LegacyStep &step, BlockInserter &inserter
     // clashed with itself or with an earlier one), the block is named instead.
     int row = -1;
     try {
-        m_target.rollback();
-        Transaction probe(m_target);
-        scalar(m_target, QString::fromLatin1(ImportFlagSql));
-        execute(m_target, QString::fromLatin1(ClearSql).arg(QLatin1String(step.target)));
+        m_target.connection().rollback();
+        Transaction probe(m_target.connection());
+        m_target.scalar(QString::fromLatin1(ImportFlagSql));
+        m_target.execute(QString::fromLatin1(ClearSql).arg(QLatin1String(step.target)));
         for (row = 0; row < count; ++row)
             inserter.insert(rows, row, 1);
     } catch (const DatabaseError &error) {
@@ -332,11 +351,11 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
     const auto rows = reading(step, [&]() -> std::unique_ptr<RowBlockReader> {
         if (!step.throughTarget)
             return std::make_unique<RowBlockReader>(m_legacy, select, kinds, blockRows);
-        execute(m_target, QString::fromLatin1(DeclareSql).arg(select));
-        return std::make_unique<RowBlockReader>(m_target, QString::fromLatin1(FetchSql).arg(blockRows), kinds,
-                                                blockRows, true);
+        m_target.execute(QString::fromLatin1(DeclareSql).arg(select));
+        return std::make_unique<RowBlockReader>(m_target.connection(), QString::fromLatin1(FetchSql).arg(blockRows),
+                                                kinds, blockRows, true);
     });
-    BlockInserter inserter(m_target, target, columns, placeholders);
+    BlockInserter inserter(m_target.connection(), target, columns, placeholders);
     const auto fetch = [&] { return reading(step, [&] { return rows->fetch(); }); };
     qint64 done = 0;
     for (int count = fetch(); count > 0; count = fetch()) {
@@ -351,7 +370,7 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
             throw ImportCancelled();
     }
     if (step.throughTarget)
-        execute(m_target, QString::fromLatin1(CloseSql));
+        m_target.execute(QString::fromLatin1(CloseSql));
     // Rows a driver failed to hand over must not pass for a complete copy.
     if (done != total)
         throw DatabaseError(QStringLiteral("%1: из %2 записей источника %3 прочитано %4")

@@ -3,6 +3,7 @@
 #include "data/DatabaseError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 class BlockInserter;
 class Connection;
+class DataModule;
 class RowBlockReader;
 struct LegacyStep;
 
@@ -57,10 +59,12 @@ public:
     static std::unique_ptr<Connection> connectLegacy(const QString &connectionName, const QString &dsn,
                                                      const QString &password);
 
-    LegacyImport(Connection &legacy, Connection &target);
+    // Writes through `target`'s connection, in one transaction of its own.
+    LegacyImport(Connection &legacy, DataModule &target);
 
     // The numbers a user confirms before the import. Throws DatabaseError, and refuses a
-    // production-record source that is the target table itself or any closed month it touches.
+    // production-record source that is the target table itself, a table without a key generator
+    // or any closed month it touches.
     QVector<ImportTableCount> counts();
     // Runs the import; returns the rows imported per table. Throws DatabaseError naming the table
     // and the source row's key, or ImportCancelled.
@@ -70,11 +74,14 @@ private:
     void refuseSelfCopy();
     // Closed months stay as they are: the import does not start while it would touch one.
     void refuseClosedMonths();
+    // Each table's key generator, in the order of the steps; a table without one is refused by
+    // name before anything is written.
+    QStringList keyGenerators();
     qint64 sourceCount(const LegacyStep &step);
     QString rowAtFault(const LegacyStep &step, BlockInserter &inserter, const RowBlockReader &rows, int count,
                        qint64 done, const DatabaseError &blockError);
     qint64 copy(const LegacyStep &step, qint64 total, const ImportProgressCallback &progress);
 
     Connection &m_legacy;
-    Connection &m_target;
+    DataModule &m_target;
 };

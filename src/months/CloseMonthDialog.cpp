@@ -1,7 +1,7 @@
 #include "months/CloseMonthDialog.h"
 
 #include "data/ClosedMonth.h"
-#include "data/Messages.h"
+#include "ui/Messages.h"
 #include "months/MonthsStore.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Services.h"

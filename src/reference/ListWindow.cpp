@@ -1,8 +1,8 @@
 #include "reference/ListWindow.h"
 
 #include "data/Dataset.h"
-#include "data/Messages.h"
 #include "ui/DatasetGrid.h"
+#include "ui/Messages.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

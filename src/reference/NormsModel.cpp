@@ -1,6 +1,6 @@
 #include "reference/NormsModel.h"
 
-#include "data/DecimalNumbers.h"
+#include "numbers/NumberFormat.h"
 #include "ui/DatasetModel.h"
 #include "ui/ErrorDisplay.h"
 
@@ -64,7 +64,9 @@ QVariant NormsModel::data(const QModelIndex &index, int role) const
         return QString();
     if (index.column() != Price)
         return value.toString();
-    return role == Qt::DisplayRole ? normPriceText(value.toDouble()) : shortestNumberText(value.toDouble());
+    // Two decimals always, a third only when it is not 0.
+    static const NumberMask NormPrice = *NumberMask::parse(QStringLiteral("#0.00#"));
+    return role == Qt::DisplayRole ? NormPrice.format(value.toDouble()) : shortestNumber(value.toDouble());
 }
 
 std::optional<QVariant> NormsModel::readCell(int column, const QString &text)

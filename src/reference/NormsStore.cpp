@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
+#include "data/LockTimeout.h"
 #include "data/Transaction.h"
 
 namespace {
@@ -11,6 +12,8 @@ const char *const InsertSql = "insert into accounts_dep.norm(o_id, norma, price,
                               "values (:o_id, :norma, :price, :prize) returning id";
 const char *const UpdateSql =
     "update accounts_dep.norm set norma=:norma, price=:price, prize=:prize where id=:id and o_id=:o_id";
+// Two deletes of the operation's rows take turns, so each counts what the other left.
+const char *const LockRowsSql = "select id from accounts_dep.norm where o_id=:o_id for update";
 const char *const CountSql = "select count(*) as cnt from accounts_dep.norm where o_id=:o_id";
 const char *const DeleteSql = "delete from accounts_dep.norm where id=:id and o_id=:o_id";
 
@@ -53,6 +56,7 @@ bool deleteNormRow(DataModule &data, int operation, int id)
 {
     const QVariantMap key{{QStringLiteral("o_id"), operation}, {QStringLiteral("id"), id}};
     Transaction transaction(data.connection());
+    waitForLock(data, HeldLock::Item, QString::fromUtf8(LockRowsSql), key);
     if (data.count(QString::fromUtf8(CountSql), key) <= 1)
         return false;
     const bool deleted = data.execute(QString::fromUtf8(DeleteSql), key) > 0;

@@ -2,13 +2,13 @@
 
 #include "data/DataModule.h"
 #include "data/Domain.h"
-#include "data/Messages.h"
 #include "reference/OperationTypesWindow.h"
 #include "reference/OperationsStore.h"
 #include "reference/ProductsWindow.h"
 #include "ui/DecimalKeys.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QComboBox>
@@ -136,22 +136,23 @@ void OperationPriceEditor::Button1Click()
 void OperationPriceEditor::save()
 {
     const OperationKey key{vid_id, m_kind->currentIndex(), izdel_id};
-    int current = m_changed;
+    std::optional<int> current = m_changed;
     if (Tag == 1) {
         // An unreadable price is refused before anything is written; the editor keeps the text.
         const std::optional<double> price = decimalOrReport(m_services.messages, m_price->text().trimmed());
         if (!price)
             return;
-        const std::optional<int> added = addOperation(m_data, key, *price);
-        if (!added)
-            return;
-        current = *added;
+        current = addOperation(m_data, key, *price);
     } else if (!changeOperation(m_data, m_changed, key)) {
+        current.reset();
+    }
+    if (!current) {
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateOperationMessage));
         return;
     }
     Dataset &operations = m_data.Oper();
     operations.reopen();
-    operations.locate(QStringLiteral("id"), current);
+    operations.locate(QStringLiteral("id"), *current);
     accept();
 }
 

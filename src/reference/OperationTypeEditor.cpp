@@ -1,10 +1,10 @@
 #include "reference/OperationTypeEditor.h"
 
 #include "data/DataModule.h"
-#include "data/Messages.h"
 #include "reference/OperationTypesStore.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QGridLayout>
@@ -55,8 +55,10 @@ void OperationTypeEditor::Button1Click()
         m_services.messages.error(QStringLiteral("Ошибка"), QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    if (!saveOperationType(m_data, Tag == 1 ? std::nullopt : m_changed, name))
+    if (!saveOperationType(m_data, Tag == 1 ? std::nullopt : m_changed, name)) {
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateOperationTypeMessage));
         return;
+    }
     m_data.Vid_oper().reopen();
     accept();
 }

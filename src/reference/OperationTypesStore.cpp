@@ -15,8 +15,6 @@ const char *const RecordsSql = "select count(*) as cnt from accounts_dep.smena, 
                                "where smena.o_id=oper.id and oper.vid=:id";
 const char *const DeleteSql = "delete from accounts_dep.vid_oper where id=:id";
 
-const char *const DuplicateMessage = "Такая операция уже заведена!";
-
 }  // namespace
 
 bool saveOperationType(DataModule &data, std::optional<int> id, const QString &name)
@@ -24,9 +22,8 @@ bool saveOperationType(DataModule &data, std::optional<int> id, const QString &n
     const QString key = name.toUpper();
     Transaction transaction(data.connection());
     lockUniqueKey(data, QStringLiteral("vid_oper:") + key);
-    if (data.CheckCount(QString::fromUtf8(DuplicateSql),
-                        {{QStringLiteral("key"), key}, {QStringLiteral("id"), id.value_or(0)}},
-                        QString::fromUtf8(DuplicateMessage)))
+    if (data.count(QString::fromUtf8(DuplicateSql),
+                   {{QStringLiteral("key"), key}, {QStringLiteral("id"), id.value_or(0)}}) > 0)
         return false;
     data.execute(QString::fromUtf8(id ? UpdateSql : InsertSql),
                  {{QStringLiteral("vid"), name}, {QStringLiteral("id"), id.value_or(0)}});

@@ -23,12 +23,15 @@ struct OperationKey
     int product = 0;
 };
 
+inline const char *const DuplicateOperationMessage = "Операция с такими параметрами уже заведена!";
+
 // Adds an operation with its starting price, and its first norm row at that price (norm and
 // bonus 0) in the same transaction, so the operations list shows it at once. A duplicate is
-// refused with the module's message and gives nothing; otherwise the new operation's id.
+// refused and gives nothing, with nothing written and no lock held; otherwise the new
+// operation's id.
 std::optional<int> addOperation(DataModule &data, const OperationKey &key, double startingPrice);
 // Moves an operation to another product, type or kind; its prices stay. A duplicate is refused
-// with the module's message, and false comes back.
+// as by addOperation, and false comes back.
 bool changeOperation(DataModule &data, int operation, const OperationKey &key);
 
 // Deletes an operation that no production record refers to; otherwise deletes nothing and

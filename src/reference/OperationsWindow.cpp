@@ -2,14 +2,14 @@
 
 #include "data/DataModule.h"
 #include "data/Domain.h"
-#include "data/Messages.h"
 #include "data/ReportQuery.h"
 #include "reference/NormsWindow.h"
 #include "reference/OperationPriceEditor.h"
 #include "reference/OperationsStore.h"
-#include "reports/PriceList.h"
+#include "reference/PriceList.h"
 #include "ui/BusyCursor.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QCheckBox>
@@ -137,9 +137,11 @@ void OperationsWindow::Button3Click()
 
 void OperationsWindow::Button5Click()
 {
-    BusyCursor busy;
-    const ReportQuery query(m_data, QStringLiteral("XLS_Rep"));
-    exportPriceList(*query, m_services.spreadsheet);
+    reportingSpreadsheetErrors(m_services.messages, [this] {
+        BusyCursor busy;
+        const ReportQuery query(m_data, QStringLiteral("XLS_Rep"));
+        exportPriceList(*query, m_services.spreadsheet);
+    });
 }
 
 void OperationsWindow::DBGrid1DblClick()

@@ -1,11 +1,11 @@
 #include "reference/ProductEditor.h"
 
 #include "data/DataModule.h"
-#include "data/Messages.h"
 #include "reference/ProductsStore.h"
 #include "ui/DecimalKeys.h"
 #include "ui/EditorParts.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/Services.h"
 
 #include <QGridLayout>
@@ -68,8 +68,10 @@ void ProductEditor::save()
     if (!massa)
         return;
     const Product product{Tag == 1 ? std::nullopt : m_changed, m_marka->text().trimmed(), *massa};
-    if (!saveProduct(m_data, product))
+    if (!saveProduct(m_data, product)) {
+        m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateProductMessage));
         return;
+    }
     m_data.Izdel().reopen();
     accept();
 }

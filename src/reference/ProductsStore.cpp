@@ -15,8 +15,6 @@ const char *const OperationsSql = "select count(*) as cnt from accounts_dep.oper
 const char *const RecordsSql = "select count(*) as cnt from accounts_dep.smena where i_id=:id";
 const char *const DeleteSql = "delete from accounts_dep.izdel where id=:id";
 
-const char *const DuplicateMessage = "Такая марка изделия уже заведена!";
-
 }  // namespace
 
 bool saveProduct(DataModule &data, const Product &product)
@@ -25,8 +23,7 @@ bool saveProduct(DataModule &data, const Product &product)
     const QString key = product.marka.toUpper();
     Transaction transaction(data.connection());
     lockUniqueKey(data, QStringLiteral("izdel:") + key);
-    if (data.CheckCount(QString::fromUtf8(DuplicateSql), {{QStringLiteral("key"), key}, {QStringLiteral("id"), id}},
-                        QString::fromUtf8(DuplicateMessage)))
+    if (data.count(QString::fromUtf8(DuplicateSql), {{QStringLiteral("key"), key}, {QStringLiteral("id"), id}}) > 0)
         return false;
     const QVariantMap values{{QStringLiteral("marka"), product.marka},
                              {QStringLiteral("nom"), productGroup(product.marka)},

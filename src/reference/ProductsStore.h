@@ -17,8 +17,10 @@ struct Product
     double massa = 0;       // "Коробки"
 };
 
+inline const char *const DuplicateProductMessage = "Такая марка изделия уже заведена!";
+
 // Stores the product with the group of its marka. Markas are unique regardless of letter
-// case: a duplicate is refused with the module's message, and false comes back.
+// case: a duplicate is refused and false comes back, with nothing written and no lock held.
 bool saveProduct(DataModule &data, const Product &product);
 
 // Deletes a product that nothing refers to; otherwise deletes nothing and tells who uses it.

@@ -1,7 +1,7 @@
 #include "reference/ProductsWindow.h"
 
 #include "data/DataModule.h"
-#include "data/DecimalNumbers.h"
+#include "numbers/NumberFormat.h"
 #include "reference/ProductEditor.h"
 #include "reference/ProductsStore.h"
 #include "reference/ReferenceUses.h"
@@ -17,7 +17,7 @@ namespace {
 
 QString massaText(const QVariant &value)
 {
-    return shortestNumberText(value.toDouble());
+    return shortestNumber(value.toDouble());
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ struct ReferenceUses
     bool any() const { return operations > 0 || records > 0; }
 };
 
-// The one way the stores delete an item by its id (bound as :id): counts its operations (when
-// `operationsSql` is given) and its records in one transaction, and deletes it only when both
-// are 0.
+// The one way the stores delete an item by its id (bound as :id): deletes it, counts its
+// operations (when `operationsSql` is given) and its records in the same transaction, and keeps
+// the delete only when both are 0. Writes that add a use read the item `for key share` (see
+// lockReferences), so no use slips in between the count and the commit.
 ReferenceUses deleteUnused(DataModule &data, int id, const char *operationsSql, const char *recordsSql,
                            const QString &deleteSql);

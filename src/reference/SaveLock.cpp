@@ -1,6 +1,6 @@
 #include "reference/SaveLock.h"
 
-#include "data/DataModule.h"
+#include "data/LockTimeout.h"
 
 namespace {
 
@@ -11,5 +11,5 @@ const char *const LockSql = "select pg_advisory_xact_lock(hashtext(:key))";
 
 void lockUniqueKey(DataModule &data, const QString &key)
 {
-    data.execute(QString::fromUtf8(LockSql), {{QStringLiteral("key"), key}});
+    waitForLock(data, HeldLock::Name, QString::fromUtf8(LockSql), {{QStringLiteral("key"), key}});
 }

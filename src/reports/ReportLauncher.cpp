@@ -2,14 +2,14 @@
 
 #include "data/DataModule.h"
 #include "data/Dataset.h"
-#include "data/Messages.h"
 #include "data/ReportQuery.h"
+#include "reports/ProductSummaryExport.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPresenter.h"
-#include "reports/SpreadsheetExports.h"
 #include "ui/BusyCursor.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
+#include "ui/Messages.h"
 #include "ui/RadioGroup.h"
 #include "ui/Services.h"
 
@@ -150,8 +150,10 @@ void ReportLauncher::runReport(PeriodReport report)
 
 void ReportLauncher::Button6Click()
 {
-    BusyCursor busy;
-    const ReportQuery query(m_data, QStringLiteral("XLS_Rep"));
-    exportProductSummary(*query, m_services.spreadsheet, periodStart(), periodEnd(), kind(),
-                         [this](int written, int total) { m_excel->setText(exportCaption(written, total)); });
+    reportingSpreadsheetErrors(m_services.messages, [this] {
+        BusyCursor busy;
+        const ReportQuery query(m_data, QStringLiteral("XLS_Rep"));
+        exportProductSummary(*query, m_services.spreadsheet, periodStart(), periodEnd(), kind(),
+                             [this](int written, int total) { m_excel->setText(exportCaption(written, total)); });
+    });
 }

@@ -1,8 +1,8 @@
 #include "reports/ReportPresenter.h"
 
-#include "data/Messages.h"
 #include "reports/engine/report_error.h"
 #include "ui/BusyCursor.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 

@@ -2,7 +2,8 @@
 
 #include "data/DatabaseError.h"
 #include "data/DecimalNumbers.h"
-#include "data/Messages.h"
+#include "spreadsheet/SpreadsheetError.h"
+#include "ui/Messages.h"
 
 bool reportingDatabaseErrors(Messages &messages, const std::function<void()> &action)
 {
@@ -11,6 +12,17 @@ bool reportingDatabaseErrors(Messages &messages, const std::function<void()> &ac
         return true;
     } catch (const DatabaseError &error) {
         messages.error(QStringLiteral("Ошибка базы данных"), error.text());
+        return false;
+    }
+}
+
+bool reportingSpreadsheetErrors(Messages &messages, const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const SpreadsheetError &error) {
+        messages.error(error.title(), error.text());
         return false;
     }
 }

@@ -11,6 +11,10 @@ class Messages;
 // text and the program goes on. Returns false when the action failed that way.
 bool reportingDatabaseErrors(Messages &messages, const std::function<void()> &action);
 
+// Runs an export; a workbook that could not be started or written is shown once the action,
+// its busy cursor included, has ended. Returns false when the export failed that way.
+bool reportingSpreadsheetErrors(Messages &messages, const std::function<void()> &action);
+
 // A slot that runs a window's handler that way.
 template <typename Window>
 auto reporting(Messages &messages, Window *window, void (Window::*handler)())

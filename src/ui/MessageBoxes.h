@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Messages.h"
+#include "ui/Messages.h"
 
 // Modal message boxes over the active window, with the icon of their kind.
 class MessageBoxes final : public Messages

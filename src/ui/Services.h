@@ -12,7 +12,7 @@ struct Services
     Messages &messages;
     const Clock &clock;
     ReportPresenter &reports;
-    // The spreadsheet helper of the report launcher and the one of the hours sheet: each keeps
+    // The spreadsheet writer of the report launcher and the one of the hours sheet: each keeps
     // its own workbook.
     Spreadsheet &spreadsheet;
     Spreadsheet &hoursSpreadsheet;

@@ -9,7 +9,7 @@
 // and a fixture to fill it. Made anew for every test function.
 struct DatabaseSession : TestServices
 {
-    DataModule data{messages};
+    DataModule data;
     TestDatabase db;
     Fixture plant{db};
 };

@@ -24,6 +24,14 @@ int Fixture::operationType(const QString &name)
         .toInt();
 }
 
+void Fixture::operationKeysFromAPlantSequence(int start)
+{
+    m_db.exec(QStringLiteral("alter table accounts_dep.oper alter column id drop identity"));
+    m_db.exec(QStringLiteral("create sequence accounts_dep.plant_operation_ids start with %1").arg(start));
+    m_db.exec(QStringLiteral(
+        "alter table accounts_dep.oper alter column id set default nextval('accounts_dep.plant_operation_ids')"));
+}
+
 int Fixture::operation(int product, int type, int kind, const QList<double> &prices)
 {
     const int id = m_db.scalar(QStringLiteral("insert into accounts_dep.oper (vid, naimen, i_id, cena_new) "

@@ -2,7 +2,7 @@
 
 #include "data/Clock.h"
 #include "reports/ReportPresenter.h"
-#include "reports/Spreadsheet.h"
+#include "spreadsheet/Spreadsheet.h"
 #include "support/RecordingMessages.h"
 #include "ui/Services.h"
 
@@ -35,13 +35,12 @@ public:
 class RecordingSpreadsheet final : public Spreadsheet
 {
 public:
-    using Spreadsheet::Spreadsheet;
     bool installed = true;
     QVector<Workbook> shown;
     QStringList shownTitles;
 
 protected:
-    bool start() override { return installed; }
+    bool canStart() override { return installed; }
     void present(const Workbook &workbook, const QString &title) override
     {
         shown << workbook;
@@ -55,7 +54,7 @@ struct TestServices
     RecordingMessages messages;
     TestClock clock;
     RecordingPresenter reports;
-    RecordingSpreadsheet spreadsheet{messages};
-    RecordingSpreadsheet hoursSpreadsheet{messages};
+    RecordingSpreadsheet spreadsheet;
+    RecordingSpreadsheet hoursSpreadsheet;
     Services services{messages, clock, reports, spreadsheet, hoursSpreadsheet};
 };

@@ -1,8 +1,8 @@
 #include "reports/engine/report_generator.h"
 
+#include "numbers/NumberFormat.h"
 #include "reports/engine/expression.h"
 #include "reports/engine/font_face.h"
-#include "reports/engine/number_mask.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/text_fit.h"
 
@@ -83,7 +83,7 @@ ItemText formatted(const Value &value, const std::optional<NumberMask> &mask)
 {
     const std::optional<double> number = value.numeric();
     if (mask && number)
-        return {mask->format(*number), TextFit::Shrink};
+        return {mask->format(*number, printedFigures()), TextFit::Shrink};
     return {value.toText(), number ? TextFit::Shrink : TextFit::Elide};
 }
 

@@ -1,6 +1,6 @@
 #include "reports/engine/value.h"
 
-#include "reports/engine/number_mask.h"
+#include "numbers/NumberFormat.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -104,7 +104,7 @@ QString Value::toText() const
 {
     switch (m_kind) {
     case Kind::Number:
-        return shortestNumberText(m_number);
+        return shortestNumber(m_number, printedFigures());
     case Kind::Text:
         return m_text;
     case Kind::Boolean:

@@ -12,6 +12,6 @@ class Spreadsheet;
 // ordered by marka, type and kind. A price is written in full, in the user's number format.
 QList<QStringList> priceListRows(Dataset &query);
 
-// Writes those rows into a new workbook of `sheet`, shown when done. False when no workbook
-// could be started.
-bool exportPriceList(Dataset &query, Spreadsheet &sheet);
+// Writes those rows into a new workbook of `sheet`, handed over when done. Throws
+// SpreadsheetError when the workbook cannot be started or written.
+void exportPriceList(Dataset &query, Spreadsheet &sheet);

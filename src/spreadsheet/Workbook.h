@@ -44,5 +44,5 @@ std::optional<double> spreadsheetNumber(const QString &text);
 double fittedWidth(const QString &text, bool bold);
 
 // Writes the workbook as .xlsx. The file appears whole or not at all, and an earlier file of
-// that name stays as it was when the write fails. False with the reason in `error` on failure.
-bool saveXlsx(const Workbook &workbook, const QString &path, QString *error);
+// that name stays as it was when the write fails. Throws SpreadsheetError with the reason.
+void saveXlsx(const Workbook &workbook, const QString &path);

@@ -1,6 +1,7 @@
-#include "reports/Workbook.h"
+#include "spreadsheet/Workbook.h"
 
 #include "reports/engine/whole_file.h"
+#include "spreadsheet/SpreadsheetError.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -91,22 +92,24 @@ lxw_error writeSheet(lxw_worksheet *sheet, const WorkbookSheet &cells, const For
     return LXW_NO_ERROR;
 }
 
+// The reason a workbook was not written, under the title every spreadsheet failure has.
+[[noreturn]] void notWritten(const QString &reason)
+{
+    throw SpreadsheetError(QStringLiteral("Ошибка"), reason);
+}
+
 }  // namespace
 
-bool saveXlsx(const Workbook &workbook, const QString &path, QString *error)
+void saveXlsx(const Workbook &workbook, const QString &path)
 {
     // The writer wants a file name of its own; the finished bytes then go whole to `path`.
     QTemporaryFile scratch(QDir::temp().filePath(QStringLiteral("piecework-XXXXXX.xlsx")));
-    if (!scratch.open()) {
-        *error = scratch.errorString();
-        return false;
-    }
+    if (!scratch.open())
+        notWritten(scratch.errorString());
     const QByteArray scratchName = QFile::encodeName(scratch.fileName());
     lxw_workbook *book = workbook_new(scratchName.constData());
-    if (!book) {
-        *error = QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
-        return false;
-    }
+    if (!book)
+        notWritten(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)));
     const Formats formats(book);
     lxw_error failure = LXW_NO_ERROR;
     for (int i = 0; i < workbook.sheets.size() && failure == LXW_NO_ERROR; ++i) {
@@ -116,14 +119,12 @@ bool saveXlsx(const Workbook &workbook, const QString &path, QString *error)
     const lxw_error closed = workbook_close(book);
     if (failure == LXW_NO_ERROR)
         failure = closed;
-    if (failure != LXW_NO_ERROR) {
-        *error = QString::fromUtf8(lxw_strerror(failure));
-        return false;
-    }
+    if (failure != LXW_NO_ERROR)
+        notWritten(QString::fromUtf8(lxw_strerror(failure)));
     QFile written(scratch.fileName());
-    if (!written.open(QIODevice::ReadOnly)) {
-        *error = written.errorString();
-        return false;
-    }
-    return report::writeWholeFile(path, written.readAll(), error);
+    if (!written.open(QIODevice::ReadOnly))
+        notWritten(written.errorString());
+    QString error;
+    if (!report::writeWholeFile(path, written.readAll(), &error))
+        notWritten(error);
 }

@@ -1,9 +1,9 @@
-#include "reports/PriceList.h"
+#include "reference/PriceList.h"
 
 #include "data/Dataset.h"
-#include "data/DecimalNumbers.h"
 #include "data/Domain.h"
-#include "reports/Spreadsheet.h"
+#include "numbers/NumberFormat.h"
+#include "spreadsheet/Spreadsheet.h"
 
 namespace {
 
@@ -32,23 +32,20 @@ QList<QStringList> priceListRows(Dataset &query)
         const QVariant price = query.value(row, QStringLiteral("cena"));
         rows.push_back({query.value(row, QStringLiteral("MARKA")).toString(),
                         query.value(row, QStringLiteral("VID")).toString(),
-                        price.isNull() ? QString() : shortestNumberText(price.toDouble()),
+                        price.isNull() ? QString() : shortestNumber(price.toDouble()),
                         productKindText(query.value(row, QStringLiteral("NAIMEN")).toInt())});
     }
     query.close();
     return rows;
 }
 
-bool exportPriceList(Dataset &query, Spreadsheet &sheet)
+void exportPriceList(Dataset &query, Spreadsheet &sheet)
 {
     const QList<QStringList> rows = priceListRows(query);
-    sheet.setTitle(QStringLiteral("Цены"));
-    if (sheet.OpenExcel(QString()) != 1)
-        return false;
+    sheet.startWorkbook(QStringLiteral("Цены"));
     for (int row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < rows.at(row).size(); ++column)
-            sheet.WriteCell(Sheet, column + 1, row + 1, rows.at(row).at(column));
+            sheet.writeCell(Sheet, column + 1, row + 1, rows.at(row).at(column));
     }
-    sheet.ShowExcel(true);
-    return true;
+    sheet.finish();
 }
