@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 double median(std::vector<double> values)
@@ -57,6 +58,24 @@ void seedPlant(DataModule &data, const Plant &plant, const QDate &last)
                                 "from accounts_dep.smena group by 1, 2, 3, 4")
                      .arg(columns, days));
     data.execute(QStringLiteral("analyze"));
+}
+
+void addErpPersons(DataModule &data, int count)
+{
+    data.execute(QStringLiteral("insert into cmn_contractor.person (s_code, s_caption, b_employee) "
+                                "select case when i % 10 = 0 then 'K-' || i "
+                                "when i % 10 = 1 then lpad((2000000 + i - 1)::text, 9, '0') "
+                                "when i % 50 = 2 then (1000 + i % 200 + 1)::text "
+                                "else (2000000 + i)::text end, 'Контрагент ' || i, false "
+                                "from generate_series(1, :n) i"),
+                 {{QStringLiteral("n"), count}});
+    data.execute(QStringLiteral("analyze cmn_contractor.person"));
+}
+
+void printGoal(const char *what, double value, const char *unit, double limit)
+{
+    std::printf("  goal %-52s %9.2f%s  (at most %.2f%s)  %s\n", what, value, unit, limit, unit,
+                value <= limit ? "met" : "NOT MET");
 }
 
 BusyMonth seedUpToLastMonth(DataModule &data, const Plant &plant)

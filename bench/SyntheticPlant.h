@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/Messages.h"
 
 #include <QDate>
 #include <QString>
@@ -17,6 +16,14 @@ struct Plant
     int products = 500;
     int days = 365;
 };
+
+// The rest of an ERP's person table, beside the plant's workers: customers, suppliers and
+// former staff, none an employee, each with a code: some not a number, some repeating another's
+// code or a worker's. The table is analysed afterwards.
+void addErpPersons(DataModule &data, int count);
+
+// Whether a measured figure meets its goal, printed beside it.
+void printGoal(const char *what, double value, const char *unit, double limit);
 
 // Every worker works every day up to `last` on shift 1 to 4 by turns, two records a day, on the
 // six operations that are his;
@@ -38,11 +45,3 @@ double serverTime(DataModule &data, const QString &sql, const QVariantMap &param
 
 double median(std::vector<double> values);
 
-// Answers every message box silently, so a benchmark never waits for a person.
-class SilentMessages : public Messages
-{
-public:
-    void error(const QString &, const QString &) override {}
-    void information(const QString &, const QString &) override {}
-    bool question(const QString &, const QString &) override { return false; }
-};

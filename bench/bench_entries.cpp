@@ -1,5 +1,7 @@
 // Seeds a synthetic plant and times one save of a production record and the loading of the
-// four shift lists of a day, each beside the time the server itself needs for its statements.
+// four shift lists of a day, each beside the time the server itself needs for its statements;
+// the lists with the plant's workers alone in the ERP's person table and with the rest of an
+// ERP's persons, and the workers picker over them.
 #include "SyntheticPlant.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
@@ -107,6 +109,37 @@ void measureHistory(DataModule &data, const Plant &plant, const QDate &day, int 
     report("one record's history (index on table, id)", median(reads), median(readsServer));
 }
 
+struct Medians
+{
+    double client = 0;
+    double server = 0;
+};
+
+// Loading the four shift lists of the day, as the main window does.
+Medians loadShiftLists(DataModule &data, const QDate &day)
+{
+    std::vector<double> loads;
+    std::vector<double> loadsServer;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
+            Dataset &list = data.shiftList(shift);
+            list.close();
+            list.setParam(QStringLiteral("data"), day);
+            list.open();
+        }
+        loads.push_back(timer.nsecsElapsed() / 1e6);
+        double server = 0;
+        for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
+            server += serverTime(data, shiftListSql(shift),
+                                 {{QStringLiteral("data"), day}, {QStringLiteral("ok"), QStringLiteral("ta")}});
+        }
+        loadsServer.push_back(server);
+    }
+    return {median(loads), median(loadsServer)};
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -114,13 +147,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench_entries DATABASE SERVER [WORKERS PRODUCTS DAYS]\n");
+        std::fprintf(stderr, "usage: bench_entries DATABASE SERVER [WORKERS PRODUCTS DAYS PERSONS]\n");
         return 2;
     }
     Plant plant;
     plant.workers = args.value(3, QString::number(plant.workers)).toInt();
     plant.products = args.value(4, QString::number(plant.products)).toInt();
     plant.days = args.value(5, QString::number(plant.days)).toInt();
+    const int persons = args.value(6, QStringLiteral("100000")).toInt();
     DataModule data;
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
@@ -132,27 +166,28 @@ int main(int argc, char *argv[])
         std::printf("plant: %d workers, %d products, %d days, %d records (seeded in %.1f s)\n", plant.workers,
                     plant.products, plant.days, records, seeding.elapsed() / 1000.0);
         for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
-            data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+            data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
 
-        // Loading the four shift lists of the day, as the main window does.
-        std::vector<double> loads;
-        std::vector<double> loadsServer;
-        for (int run = 0; run < Runs; ++run) {
+        const Medians fewPersons = loadShiftLists(data, day);
+        QElapsedTimer addingPersons;
+        addingPersons.start();
+        addErpPersons(data, persons);
+        std::printf("ERP person table: %d persons beside the %d workers (added in %.1f s)\n", persons, plant.workers,
+                    addingPersons.elapsed() / 1000.0);
+        // The first list after the ERP's change takes the cards anew.
+        QElapsedTimer takingCards;
+        takingCards.start();
+        data.shiftList(1).reopen();
+        const double firstList = takingCards.nsecsElapsed() / 1e6;
+        const Medians lists = loadShiftLists(data, day);
+
+        // The workers picker: the ERP's employees.
+        std::vector<double> pickers;
+        for (int run = 0; run < Runs / 4; ++run) {
             QElapsedTimer timer;
             timer.start();
-            for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
-                Dataset &list = data.Smena(shift);
-                list.close();
-                list.setParam(QStringLiteral("data"), day);
-                list.open();
-            }
-            loads.push_back(timer.nsecsElapsed() / 1e6);
-            double server = 0;
-            for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
-                server += serverTime(data, shiftListSql(shift),
-                                     {{QStringLiteral("data"), day}, {QStringLiteral("ok"), QStringLiteral("ta")}});
-            }
-            loadsServer.push_back(server);
+            data.workers().reopen();
+            pickers.push_back(timer.nsecsElapsed() / 1e6);
         }
 
         // One save of a new record: check, write, hours upkeep and the grid's reload.
@@ -175,7 +210,7 @@ int main(int argc, char *argv[])
                 QElapsedTimer timer;
                 timer.start();
                 saveEntry(data, entry);
-                data.Smena(1).reopen();
+                data.shiftList(1).reopen();
                 times.push_back(timer.nsecsElapsed() / 1e6);
             }
             return median(times);
@@ -196,7 +231,7 @@ int main(int argc, char *argv[])
             QElapsedTimer timer;
             timer.start();
             saveEntry(data, entry);
-            data.Smena(1).reopen();
+            data.shiftList(1).reopen();
             saves.push_back(timer.nsecsElapsed() / 1e6);
 
             // The same statements on the server, undone afterwards.
@@ -225,8 +260,16 @@ int main(int argc, char *argv[])
             server += serverTime(data, shiftListSql(1), key);
             savesServer.push_back(server);
         }
-        report("four shift lists of one day", median(loads), median(loadsServer));
+        report("four shift lists, the plant's workers only", fewPersons.client, fewPersons.server);
+        report("four shift lists, the ERP's persons too", lists.client, lists.server);
+        printGoal("lists beside the workers-only lists", lists.client / fewPersons.client, "x", 1.2);
+        printGoal("lists beside the server's time", lists.client / lists.server, "x", 1.5);
         report("one save (check, write, upkeep, reload)", median(saves), median(savesServer));
+        printGoal("save beside the server's time", median(saves) / median(savesServer), "x", 2.0);
+        std::printf("%-42s %9.3f ms\n", "workers picker (the ERP's employees)", median(pickers));
+        printGoal("workers picker", median(pickers), " ms", 300);
+        std::printf("%-42s %9.3f ms   (once after the ERP's person table changed)\n", "first list, cards taken anew",
+                    firstList);
 
         // The same save with and without the history of the production records, in turns.
         std::vector<double> withHistory;

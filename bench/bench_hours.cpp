@@ -89,7 +89,6 @@ int main(int argc, char *argv[])
     // Two records a worker and day: 1,700 workers give over 100,000 records in the month.
     const Plant plant{args.value(3, QStringLiteral("1700")).toInt(), args.value(4, QStringLiteral("2000")).toInt(), 62};
     const int exportedWorkers = args.value(5, QStringLiteral("500")).toInt();
-    SilentMessages silent;
     QTemporaryDir dir;
     DataModule data;
     try {

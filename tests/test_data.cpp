@@ -80,7 +80,7 @@ void DataTest::shiftListsSelectByShiftDateAndMark()
         {4, {QStringLiteral("Борисов Б.Б./no")}},
     };
     for (int shift = 1; shift <= 4; ++shift) {
-        Dataset &list = m_session->data.Smena(shift);
+        Dataset &list = m_session->data.shiftList(shift);
         list.setParam(QStringLiteral("data"), day);
         list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
         list.open();
@@ -106,7 +106,7 @@ void DataTest::shiftListsJoinEveryTable()
     m_session->plant.record(201, product + 100, operation, day, 2, QStringLiteral("no"));  // no such product
     m_session->plant.record(201, product, operation + 100, day, 2, QStringLiteral("no"));  // no such operation
 
-    Dataset &list = m_session->data.Smena(2);
+    Dataset &list = m_session->data.shiftList(2);
     list.setParam(QStringLiteral("data"), day);
     list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     list.open();
@@ -124,7 +124,7 @@ void DataTest::amountPaysGoodPiecesOnly()
     m_session->plant.person(QStringLiteral("301"), QStringLiteral("Григорьев Г.Г."));
     m_session->plant.record(301, product, operation, day, 3, QStringLiteral("no"), 10, 2, 1.255);
 
-    Dataset &list = m_session->data.Smena(3);
+    Dataset &list = m_session->data.shiftList(3);
     list.setParam(QStringLiteral("data"), day);
     list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     list.open();
@@ -141,7 +141,7 @@ void DataTest::operationsListTakesLowestNormPrice()
     const int priced = m_session->plant.operation(product, type, 0, {3.5, 1.23456, 2.0});
     m_session->plant.operation(product, type, 1, {});  // no norm rows: not listed
 
-    Dataset &oper = m_session->data.Oper();
+    Dataset &oper = m_session->data.operations();
     oper.open();
     QCOMPARE(oper.recordCount(), 1);
     QCOMPARE(oper.value(0, QStringLiteral("id")).toInt(), priced);
@@ -166,7 +166,7 @@ void DataTest::count()
                  QStringLiteral("select count(*) cnt from accounts_dep.vid_oper where upper(vid) like upper(:v)"),
                  {{QStringLiteral("v"), QStringLiteral("тип%")}}),
              rows);
-    QVERIFY(!m_session->data.Control().isOpen());
+    QVERIFY(!m_session->data.lookupQuery().isOpen());
 }
 
 void DataTest::typedTextIsBoundNotPasted()
@@ -304,7 +304,8 @@ void DataTest::connectionsLeaveNoDriverLog()
     m_session->data.scalar(QStringLiteral("select 1"));
     m_session->data.disconnect();
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QStringList logs = QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("psqlodbc_*%1.log").arg(pid)});
+    const QStringList logs = QDir(QStringLiteral("/tmp")).entryList(
+        {QStringLiteral("psqlodbc_*%1.log").arg(pid), QStringLiteral("mylog_*%1.log").arg(pid)});
     QCOMPARE(logs, QStringList());
 }
 

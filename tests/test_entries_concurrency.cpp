@@ -1,17 +1,15 @@
 // Several workstations saving records of the same worker at the same moment.
-#include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "entries/EntryStore.h"
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
+#include "support/Workstations.h"
 
 #include <QtTest>
 
 #include <atomic>
-#include <barrier>
-#include <mutex>
-#include <thread>
+#include <chrono>
 
 namespace {
 
@@ -25,6 +23,7 @@ class EntriesConcurrencyTest : public QObject
     Q_OBJECT
 private slots:
     void sameEntryAndSameDayFromSeveralStations();
+    void failingStationStopsTheOthersAtOnce();
 };
 
 void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
@@ -38,18 +37,8 @@ void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
     const int operation = plant.operation(product, plant.operationType(QStringLiteral("Сборка")), 0, {2.0});
 
     std::atomic<int> duplicates = 0;
-    std::barrier start(Stations);
-    std::mutex failuresGuard;
-    QStringList failures;
-    const auto station = [&](int number) {
-        DataModule own(QStringLiteral("station%1").arg(number));
-        try {
-            own.connectTo(connectionString(db.name(), TestDatabase::server()));
-        } catch (const DatabaseError &error) {
-            const std::lock_guard guard(failuresGuard);
-            failures << error.text();
-        }
-        for (int round = 0; round < Rounds; ++round) {
+    const QStringList failures =
+        runOnWorkstations(db.name(), Stations, Rounds, [&](DataModule &own, int number, int round) {
             // Every round is the first save of a new month for this worker.
             const QDate month = QDate(2020, 1, 1).addMonths(round);
             ShiftEntry same{.worker = 101,
@@ -65,29 +54,15 @@ void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
             ShiftEntry ownDay = same;
             ownDay.colour = number + 1;
             ownDay.date = month.addDays(number + 1);
-            start.arrive_and_wait();
-            try {
-                // A day of its own first, so the stations race for the month's hours row; then the
-                // shared entry, and another record on the shared day.
-                saveEntry(own, ownDay);
-                if (saveEntry(own, same) == SaveOutcome::Duplicate)
-                    ++duplicates;
-                ShiftEntry sameDay = same;
-                sameDay.colour = 100 + number;
-                saveEntry(own, sameDay);
-            } catch (const DatabaseError &error) {
-                const std::lock_guard guard(failuresGuard);
-                failures << error.text();
-            }
-        }
-        own.disconnect();
-    };
-    std::vector<std::thread> threads;
-    for (int number = 0; number < Stations; ++number)
-        threads.emplace_back(station, number);
-    for (std::thread &thread : threads)
-        thread.join();
-
+            // A day of its own first, so the stations race for the month's hours row; then the
+            // shared entry, and another record on the shared day.
+            saveEntry(own, ownDay);
+            if (saveEntry(own, same) == SaveOutcome::Duplicate)
+                ++duplicates;
+            ShiftEntry sameDay = same;
+            sameDay.colour = 100 + number;
+            saveEntry(own, sameDay);
+        });
     QCOMPARE(failures, QStringList());
     // One station stored the shared entry of each round; the others were refused.
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from accounts_dep.smena where color = 0")).toInt(), Rounds);
@@ -110,6 +85,26 @@ void EntriesConcurrencyTest::sameEntryAndSameDayFromSeveralStations()
                 "and extract(day from s.data) = day)"))
             .toInt(),
         0);
+}
+
+// The others would run for minutes: they stop at their next round instead, and the failure is
+// reported by the station that met it.
+void EntriesConcurrencyTest::failingStationStopsTheOthersAtOnce()
+{
+    DataModule data;
+    TestDatabase db;
+    CREATE_TEST_DATABASE(db, data);
+    std::atomic<int> roundsRun = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const QStringList failures =
+        runOnWorkstations(db.name(), Stations, 100000, [&](DataModule &, int number, int round) {
+            ++roundsRun;
+            if (number == 2 && round == 1)
+                throw DatabaseError(QStringLiteral("the server went away"));
+        });
+    QCOMPARE(failures, QStringList{QStringLiteral("station 2: the server went away")});
+    QVERIFY2(roundsRun <= 3 * Stations, qPrintable(QString::number(roundsRun)));
+    QVERIFY(std::chrono::steady_clock::now() - started < std::chrono::seconds(30));
 }
 
 QTEST_GUILESS_MAIN(EntriesConcurrencyTest)

@@ -33,6 +33,16 @@ QLineEdit *field(QWidget *window, const char *name)
     return window->findChild<QLineEdit *>(QString::fromLatin1(name));
 }
 
+// Chooses a row of the list that a picker opens next. Workers sort as "%_Тестов", Антонова
+// (101), Борисов (102), О'Нил; operations as the paint one, then the assembly one.
+void chooseInNextList(int row)
+{
+    onModal([row](QWidget *list) {
+        list->findChild<QTableView *>("DBGrid1")->selectRow(row);
+        list->findChild<QPushButton *>("Button2")->click();
+    });
+}
+
 }  // namespace
 
 class EntryGuiTest : public QObject
@@ -79,7 +89,7 @@ void EntryGuiTest::init()
     m_paint = m_session->plant.operation(m_product, m_session->plant.operationType(QStringLiteral("Окраска (краска)")),
                                          1, {2.5});
     for (int shift = 1; shift <= 4; ++shift)
-        m_session->data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+        m_session->data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
 }
 
 void EntryGuiTest::cleanup()
@@ -90,7 +100,7 @@ void EntryGuiTest::cleanup()
 void EntryGuiTest::openLists(TimesheetWindow &main, const QDate &day)
 {
     m_session->clock.day = day;
-    main.FormActivate();
+    main.showToday();
 }
 
 int EntryGuiTest::records()
@@ -105,7 +115,7 @@ void EntryGuiTest::pickersHandBackWorkerAndPricedOperation()
     main.selectShift(4);
     main.dayOffBox()->setChecked(true);
     EntryDialog &dialog = *main.entryDialog();
-    dialog.prepareAdd(main.ShiftQuery(), Monday, {4, true});
+    dialog.prepareAdd(main.currentShiftList(), Monday, {4, true});
 
     // Typing narrows the list, Down moves, Enter chooses.
     onModal([](QWidget *workers) {
@@ -125,14 +135,14 @@ void EntryGuiTest::pickersHandBackWorkerAndPricedOperation()
         QCOMPARE(grid->currentIndex().row(), 1);
         QTest::keyClick(filter, Qt::Key_Return);
     });
-    dialog.Button3Click();
+    dialog.pickWorker();
     QCOMPARE(field(&dialog, "Edit1")->text(), QStringLiteral("Антонова А.А."));
-    QCOMPARE(dialog.workerId, 101);
+    QCOMPARE(dialog.workerId(), 101);
 
     // Leaving the picker without choosing changes nothing.
     onModal([](QWidget *workers) { QTest::keyClick(workers, Qt::Key_Escape); });
-    dialog.Button3Click();
-    QCOMPARE(dialog.workerId, 101);
+    dialog.pickWorker();
+    QCOMPARE(dialog.workerId(), 101);
 
     onModal([](QWidget *operations) {
         QCOMPARE(operations->windowTitle(), QStringLiteral("Операции"));
@@ -143,12 +153,12 @@ void EntryGuiTest::pickersHandBackWorkerAndPricedOperation()
         grid->selectRow(1);
         operations->findChild<QPushButton *>("Button2")->click();
     });
-    dialog.Button4Click();
+    dialog.pickOperation();
     QCOMPARE(field(&dialog, "Edit2")->text(), QStringLiteral("КР-1; Сборка; Готовая продукция"));
-    QCOMPARE(dialog.operationId, m_assembly);
-    QCOMPARE(dialog.productId, m_product);
+    QCOMPARE(dialog.operationId(), m_assembly);
+    QCOMPARE(dialog.productId(), m_product);
     // Base 10 on a day off in overtime: 10 × 2 × 1.5.
-    QCOMPARE(dialog.price, 30.0);
+    QCOMPARE(dialog.unitPrice(), 30.0);
     QCOMPARE(field(&dialog, "Edit8")->text(), QStringLiteral("10"));
     QCOMPARE(field(&dialog, "Edit7")->text(), QStringLiteral("30"));
     QVERIFY(!field(&dialog, "Edit2")->focusPolicy());
@@ -170,26 +180,26 @@ void EntryGuiTest::listFiltersArePlainPrefixes()
 {
     QFETCH(QString, typed);
     WorkersWindow workers(m_session->data, m_session->services);
-    m_session->data.Workers().open();
+    m_session->data.workers().open();
     workers.filterBox()->setText(typed);
     QStringList shown;
-    for (int row = 0; row < m_session->data.Workers().recordCount(); ++row)
-        shown << m_session->data.Workers().value(row, QStringLiteral("fio")).toString();
+    for (int row = 0; row < m_session->data.workers().recordCount(); ++row)
+        shown << m_session->data.workers().value(row, QStringLiteral("fio")).toString();
     QTEST(shown, "shown");
     workers.filterBox()->clear();
-    QCOMPARE(m_session->data.Workers().recordCount(), 4);
+    QCOMPARE(m_session->data.workers().recordCount(), 4);
 
     // The operations filter ignores a box of blanks.
     ProductsWindow products(m_session->data, m_session->services);
     OperationTypesWindow types(m_session->data, m_session->services);
     OperationsWindow operations(m_session->data, m_session->services, products, types);
-    m_session->data.Oper().open();
+    m_session->data.operations().open();
     operations.filterBox()->setText(QStringLiteral("  "));
-    QCOMPARE(m_session->data.Oper().recordCount(), 2);
+    QCOMPARE(m_session->data.operations().recordCount(), 2);
     operations.filterBox()->setText(QStringLiteral("кр-"));
-    QCOMPARE(m_session->data.Oper().recordCount(), 2);
+    QCOMPARE(m_session->data.operations().recordCount(), 2);
     operations.filterBox()->setText(QStringLiteral("КР-1'"));
-    QCOMPARE(m_session->data.Oper().recordCount(), 0);
+    QCOMPARE(m_session->data.operations().recordCount(), 0);
 }
 
 void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
@@ -197,10 +207,11 @@ void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     EntryDialog &dialog = *main.entryDialog();
-    dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
-    dialog.workerId = 101;
-    dialog.productId = m_product;
-    dialog.operationId = m_assembly;
+    dialog.prepareAdd(main.currentShiftList(), Monday, {1, false});
+    chooseInNextList(1);
+    dialog.pickWorker();
+    chooseInNextList(1);
+    dialog.pickOperation();
     RecordingMessages &messages = m_session->messages;
     // Filled one after the other in the order of the check; each save before the last is refused.
     const QList<std::pair<const char *, QString>> fill{{"Edit1", "Антонова А.А."},
@@ -208,10 +219,11 @@ void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
                                                        {"Edit3", "5"},
                                                        {"Edit4", "0"},
                                                        {"Edit6", "8"}};
-    field(&dialog, "Edit4")->clear();
-    field(&dialog, "Edit6")->clear();
+    // The worker and the operation stay chosen; every field starts blank.
+    for (const auto &[name, text] : fill)
+        field(&dialog, name)->clear();
     for (const auto &[name, text] : fill) {
-        dialog.Button1Click();
+        dialog.submit();
         QCOMPARE(messages.texts().last(), Required);
         QCOMPARE(messages.shown.last().title, QStringLiteral("Ошибка"));
         QCOMPARE(records(), 0);
@@ -226,11 +238,11 @@ void EntryGuiTest::validationNamesNoFieldButStopsAtEachBlank()
     QCOMPARE(messages.shown.size(), 5);
     // More defects than pieces are refused as well.
     field(&dialog, "Edit4")->setText(QStringLiteral("6"));
-    dialog.Button1Click();
+    dialog.submit();
     QCOMPARE(messages.texts().last(), QString::fromUtf8(DefectsExceedQuantityMessage));
     QCOMPARE(records(), 0);
     field(&dialog, "Edit4")->setText(QStringLiteral("5"));
-    dialog.Button1Click();
+    dialog.submit();
     QCOMPARE(messages.shown.size(), 6);
     QCOMPARE(records(), 1);
 }
@@ -240,13 +252,13 @@ void EntryGuiTest::colourOnlyForPaintOperations()
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     EntryDialog &dialog = *main.entryDialog();
-    dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
+    dialog.prepareAdd(main.currentShiftList(), Monday, {1, false});
     const auto pick = [&](int row) {
         onModal([row](QWidget *operations) {
             operations->findChild<QTableView *>("DBGrid1")->selectRow(row);
             QTest::keyClick(operations, Qt::Key_Return);
         });
-        dialog.Button4Click();
+        dialog.pickOperation();
     };
     QLineEdit *colour = field(&dialog, "Edit5");
     // Listed by marka, then type: "Окраска (краска)" before "Сборка".
@@ -257,17 +269,17 @@ void EntryGuiTest::colourOnlyForPaintOperations()
         if (caption->buddy() == colour)
             QVERIFY(caption->isEnabled());
     }
-    field(&dialog, "Edit1")->setText(QStringLiteral("Антонова А.А."));
-    dialog.workerId = 101;
+    chooseInNextList(1);
+    dialog.pickWorker();
     field(&dialog, "Edit3")->setText(QStringLiteral("4"));
     RecordingMessages &messages = m_session->messages;
-    dialog.Button1Click();
+    dialog.submit();
     QCOMPARE(messages.texts(), QStringList{Required});
     colour->setText(QStringLiteral("7"));
-    dialog.Button1Click();
+    dialog.submit();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select color from accounts_dep.smena")).toInt(), 7);
 
-    dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
+    dialog.prepareAdd(main.currentShiftList(), Monday, {1, false});
     colour->setText(QStringLiteral("7"));
     pick(1);
     QVERIFY(!colour->isEnabled());
@@ -285,23 +297,20 @@ void EntryGuiTest::addThroughMainWindowSavesAndEmptiesTheDialog()
     main.selectShift(2);
     m_session->clock.day = Today;
     RecordingMessages &messages = m_session->messages;
-    onModal([this](QWidget *dialog) {
+    onModal([](QWidget *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Заведение новой позиции"));
         QCOMPARE(dialog->focusWidget(), dialog->findChild<QPushButton *>("Button3"));
         QCOMPARE(dialog->findChild<QDateEdit *>("DTimeP")->date(), Monday);
         QCOMPARE(field(dialog, "Edit6")->text(), QStringLiteral("0"));
-        auto *entry = static_cast<EntryDialog *>(dialog);
-        field(dialog, "Edit1")->setText(QStringLiteral("Борисов Б.Б."));
-        entry->workerId = 102;
-        field(dialog, "Edit2")->setText(QStringLiteral("КР-1; Сборка; Готовая продукция"));
-        entry->productId = m_product;
-        entry->operationId = m_assembly;
-        entry->price = 10;
+        chooseInNextList(2);
+        dialog->findChild<QPushButton *>("Button3")->click();
+        chooseInNextList(1);
+        dialog->findChild<QPushButton *>("Button4")->click();
         field(dialog, "Edit3")->setText(QStringLiteral("3"));
         field(dialog, "Edit6")->setText(QStringLiteral("6"));
         dialog->findChild<QPushButton *>("Button1")->click();
     });
-    main.Button1Click();
+    main.addRecord();
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(records(), 1);
     QCOMPARE(m_session->db.scalar(QStringLiteral("select d11 from accounts_dep.h_tabel where w_id = 102 and smena = 2"))
@@ -321,7 +330,7 @@ void EntryGuiTest::changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate()
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     main.selectShift(1);
-    main.ShiftQuery().setCurrentIndex(1);
+    main.currentShiftList().setCurrentIndex(1);
     RecordingMessages &messages = m_session->messages;
     QString title;
     QStringList shown;
@@ -331,13 +340,13 @@ void EntryGuiTest::changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate()
             shown << field(dialog, name)->text();
         // Taking the other record's colour makes it a duplicate: refused, input kept.
         field(dialog, "Edit3")->setText(QStringLiteral("9"));
-        static_cast<EntryDialog *>(dialog)->Button1Click();
+        static_cast<EntryDialog *>(dialog)->submit();
         QVERIFY(dialog->isVisible());
         QCOMPARE(field(dialog, "Edit3")->text(), QStringLiteral("9"));
         dialog->close();
     });
     // Records with colours 0 and 3 of a non-paint operation: the second one is changed to colour 0.
-    main.Button2Click();
+    main.changeRecord();
     QCOMPARE(title, QStringLiteral("Изменение данных о позиции"));
     QCOMPARE(shown,
              (QStringList{"Антонова А.А.", "КР-1; Сборка; Готовая продукция", "2", "0", "", "1", "24", "10", "48"}));
@@ -355,16 +364,16 @@ void EntryGuiTest::changeOfARecordDeletedElsewhereKeepsInputForAnAdd()
     onModal([&](QWidget *dialog) {
         m_session->db.exec(QStringLiteral("delete from accounts_dep.smena"));
         field(dialog, "Edit3")->setText(QStringLiteral("7"));
-        static_cast<EntryDialog *>(dialog)->Button1Click();
+        static_cast<EntryDialog *>(dialog)->submit();
         QVERIFY(dialog->isVisible());
         QCOMPARE(field(dialog, "Edit3")->text(), QStringLiteral("7"));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Заведение новой позиции"));
         QCOMPARE(records(), 0);
         // The second press adds what was typed as a new record.
-        static_cast<EntryDialog *>(dialog)->Button1Click();
+        static_cast<EntryDialog *>(dialog)->submit();
         QVERIFY(!dialog->isVisible());
     });
-    main.Button2Click();
+    main.changeRecord();
     QCOMPARE(messages.texts(), QStringList{QString::fromUtf8(GoneEntryMessage)});
     QCOMPARE(records(), 1);
     QCOMPARE(m_session->db.scalar(QStringLiteral("select kol_vo from accounts_dep.smena")).toInt(), 7);
@@ -386,9 +395,9 @@ void EntryGuiTest::largeQuantitiesKeepEveryDigit()
         QCOMPARE(field(dialog, "Edit3")->text(), QStringLiteral("12345678901234567890"));
         QCOMPARE(field(dialog, "Edit9")->text(), QStringLiteral("18518518351851851835"));
         // Saved without touching anything: the stored quantity stays to the last digit.
-        static_cast<EntryDialog *>(dialog)->Button1Click();
+        static_cast<EntryDialog *>(dialog)->submit();
     });
-    main.Button2Click();
+    main.changeRecord();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select kol_vo::text from accounts_dep.smena")).toString(),
              QStringLiteral("12345678901234567890"));
 }
@@ -398,24 +407,28 @@ void EntryGuiTest::enterSavesEscapeWritesNothing()
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
     EntryDialog &dialog = *main.entryDialog();
-    const auto fill = [&] {
-        dialog.prepareAdd(main.ShiftQuery(), Monday, {1, false});
-        field(&dialog, "Edit1")->setText(QStringLiteral("Антонова А.А."));
-        field(&dialog, "Edit2")->setText(QStringLiteral("КР-1; Сборка; Готовая продукция"));
-        field(&dialog, "Edit3")->setText(QStringLiteral("1"));
-        dialog.workerId = 101;
-        dialog.productId = m_product;
-        dialog.operationId = m_assembly;
+    // The worker and the operation are picked in the shown dialog, then the quantity typed.
+    const auto fill = [](QWidget *shown) {
+        chooseInNextList(1);
+        shown->findChild<QPushButton *>("Button3")->click();
+        chooseInNextList(1);
+        shown->findChild<QPushButton *>("Button4")->click();
+        QTest::mouseClick(field(shown, "Edit3"), Qt::LeftButton);
+        field(shown, "Edit3")->clear();
+        type(field(shown, "Edit3"), QStringLiteral("1"));
     };
-    fill();
-    onModal([](QWidget *shown) { QTest::keyClick(field(shown, "Edit3"), Qt::Key_Escape); });
+    dialog.prepareAdd(main.currentShiftList(), Monday, {1, false});
+    onModal([&](QWidget *shown) {
+        fill(shown);
+        QTest::keyClick(field(shown, "Edit3"), Qt::Key_Escape);
+    });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QCOMPARE(records(), 0);
     QCOMPARE(field(&dialog, "Edit3")->text(), QStringLiteral("1"));
 
-    fill();
-    onModal([](QWidget *shown) {
-        field(shown, "Edit3")->setFocus();
+    dialog.prepareAdd(main.currentShiftList(), Monday, {1, false});
+    onModal([&](QWidget *shown) {
+        fill(shown);
         type(field(shown, "Edit3"), QStringLiteral("2x"));
         QTest::keyClick(field(shown, "Edit3"), Qt::Key_Return);
     });
@@ -431,8 +444,8 @@ void EntryGuiTest::emptyGridChangeAndDeleteShowNothing()
     RecordingMessages &messages = m_session->messages;
     bool opened = false;
     closeModalIfOpened(opened);
-    main.Button2Click();
-    main.Button3Click();
+    main.changeRecord();
+    main.deleteRecord();
     QCoreApplication::processEvents();
     QVERIFY(!opened);
     QVERIFY(messages.shown.isEmpty());
@@ -448,17 +461,17 @@ void EntryGuiTest::deleteAsksFirst()
     main.selectShift(4);
     RecordingMessages &messages = m_session->messages;
     messages.answers = {false, true};
-    main.Button3Click();
+    main.deleteRecord();
     QCOMPARE(records(), 1);
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().kind, QStringLiteral("question"));
     QCOMPARE(messages.shown.first().title, QStringLiteral("Удаление"));
     QCOMPARE(messages.shown.first().text, QStringLiteral("Удалить позицию из списка?"));
-    main.Button3Click();
+    main.deleteRecord();
     QCOMPARE(records(), 0);
     QCOMPARE(m_session->db.scalar(QStringLiteral("select d11 || '/' || d12 from accounts_dep.h_tabel")).toString(),
              QStringLiteral("0/5"));
-    QVERIFY(main.ShiftQuery().isEmpty());
+    QVERIFY(main.currentShiftList().isEmpty());
 }
 
 void EntryGuiTest::operationsListDeletesAfterQuestion()
@@ -468,19 +481,19 @@ void EntryGuiTest::operationsListDeletesAfterQuestion()
     messages.answers = {false, true};
     onModal([](QWidget *list) {
         auto *operations = static_cast<OperationsWindow *>(list);
-        QCOMPARE(operations->Tag, 0);
+        QVERIFY(operations->mode() == ListWindow::Mode::List);
         QCOMPARE(list->findChild<QPushButton *>("Button2")->text(), QStringLiteral("Изменить"));
         operations->findChild<QTableView *>("DBGrid1")->selectRow(0);
-        operations->Button3Click();
-        operations->Button3Click();
+        operations->deleteItem();
+        operations->deleteItem();
         QCOMPARE(operations->dataset().recordCount(), 1);
         list->close();
     });
-    main.N4Click();
+    main.openOperations();
     QCOMPARE(messages.texts(), (QStringList{"Удалить операцию?", "Удалить операцию?"}));
     QCOMPARE(m_session->db.scalar(QStringLiteral("select string_agg(id::text, ',') from accounts_dep.oper")).toInt(),
              m_assembly);
-    QVERIFY(!m_session->data.Oper().isOpen());
+    QVERIFY(!m_session->data.operations().isOpen());
 }
 
 QTEST_MAIN(EntryGuiTest)

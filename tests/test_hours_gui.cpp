@@ -90,7 +90,7 @@ void HoursGuiTest::opensOnTheMainWindowsMonth()
     m_session->clock.day = QDate(2024, 6, 14);
     // As the login leaves them, so the main window reloads its lists when the sheet closes.
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
-        m_session->data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+        m_session->data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     TimesheetWindow main(m_session->data, m_session->services);
     main.dateEdit()->setDate(QDate(2024, 6, 14));
     HoursSheetWindow *sheet = main.hoursSheet();
@@ -121,7 +121,7 @@ void HoursGuiTest::opensOnTheMainWindowsMonth()
     });
     main.findChild<QAction *>(QStringLiteral("N11"))->trigger();
     QVERIFY(checked);
-    QVERIFY(!m_session->data.H_Tabel(1).isOpen());
+    QVERIFY(!m_session->data.hoursList(1).isOpen());
     QVERIFY2(m_session->messages.shown.isEmpty(), qPrintable(m_session->messages.texts().join(u'\n')));
 }
 

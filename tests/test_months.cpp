@@ -309,11 +309,11 @@ void MonthsTest::mainWindowSaysWhyBeforeAnythingIsTyped()
     QVERIFY(addRecord(March));
     QCOMPARE(closeMonth(m_session->data, March), CloseOutcome::Closed);
     TimesheetWindow main(m_session->data, m_session->services);
-    main.UserRole = Role::Administrator;
+    main.applyRole(Role::Administrator);
     for (int shift = 1; shift <= 4; ++shift)
-        m_session->data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+        m_session->data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     m_session->clock.day = March;
-    main.FormActivate();
+    main.showToday();
     main.selectShift(1);
     QVERIFY(!main.closedMonthLine()->isHidden());
     QVERIFY2(main.closedMonthLine()->text().contains(QStringLiteral("март 2026")),
@@ -321,8 +321,8 @@ void MonthsTest::mainWindowSaysWhyBeforeAnythingIsTyped()
 
     RecordingMessages &messages = m_session->messages;
     const QString before = tables();
-    for (auto handler : {&TimesheetWindow::Button2Click, &TimesheetWindow::Button3Click,
-                         &TimesheetWindow::DBGrid2DblClick}) {
+    for (auto handler : {&TimesheetWindow::changeRecord, &TimesheetWindow::deleteRecord,
+                         &TimesheetWindow::toggleConfirmation}) {
         messages.shown.clear();
         bool opened = false;
         closeModalIfOpened(opened);
@@ -348,7 +348,7 @@ void MonthsTest::mainWindowSaysWhyBeforeAnythingIsTyped()
     QCOMPARE(actions, QStringList{QStringLiteral("добавление")});
 
     m_session->clock.day = April;
-    main.FormActivate();
+    main.showToday();
     QVERIFY(main.closedMonthLine()->isHidden());
 }
 

@@ -1,18 +1,13 @@
 // Several workstations saving the same product, type or operation at the same moment.
-#include "data/ConnectionString.h"
 #include "data/DataModule.h"
-#include "data/DatabaseError.h"
 #include "reference/OperationTypesStore.h"
 #include "reference/OperationsStore.h"
 #include "reference/ProductsStore.h"
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
+#include "support/Workstations.h"
 
 #include <QtTest>
-
-#include <barrier>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -36,35 +31,16 @@ void ReferenceConcurrencyTest::sameNamesFromSeveralStationsAreStoredOnce()
     Fixture plant(db);
     const int product = plant.product(QStringLiteral("КР-1"));
 
-    std::barrier start(Stations);
-    std::mutex failuresGuard;
-    QStringList failures;
-    const auto station = [&](int number) {
-        DataModule station(QStringLiteral("station%1").arg(number));
-        try {
-            station.connectTo(connectionString(db.name(), TestDatabase::server()));
-            for (int round = 0; round < Rounds; ++round) {
-                // Each station spells the name in letters of its own case.
-                const QString name = QStringLiteral("пр-%1").arg(round);
-                const QString spelt = number % 2 ? name.toUpper() : name;
-                start.arrive_and_wait();
-                saveProduct(station, {std::nullopt, spelt, 1});
-                saveOperationType(station, std::nullopt, spelt);
-                const int type = round + 1;
-                addOperation(station, {type, 0, product}, 1);
-            }
-        } catch (const DatabaseError &error) {
-            const std::lock_guard guard(failuresGuard);
-            failures << error.text();
-        }
-        station.disconnect();
-    };
-    std::vector<std::thread> threads;
-    for (int number = 0; number < Stations; ++number)
-        threads.emplace_back(station, number);
-    for (std::thread &thread : threads)
-        thread.join();
-
+    const QStringList failures =
+        runOnWorkstations(db.name(), Stations, Rounds, [&](DataModule &station, int number, int round) {
+            // Each station spells the name in letters of its own case.
+            const QString name = QStringLiteral("пр-%1").arg(round);
+            const QString spelt = number % 2 ? name.toUpper() : name;
+            saveProduct(station, {std::nullopt, spelt, 1});
+            saveOperationType(station, std::nullopt, spelt);
+            const int type = round + 1;
+            addOperation(station, {type, 0, product}, 1);
+        });
     QCOMPARE(failures, QStringList());
     QCOMPARE(db.scalar(QStringLiteral("select count(distinct upper(marka)) || '/' || count(*) from accounts_dep.izdel"))
                  .toString(),

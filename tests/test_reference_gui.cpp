@@ -6,8 +6,10 @@
 #include "reference/NormsModel.h"
 #include "reference/NormsWindow.h"
 #include "reference/OperationPriceEditor.h"
+#include "reference/OperationTypeEditor.h"
 #include "reference/OperationTypesWindow.h"
 #include "reference/OperationsWindow.h"
+#include "reference/ProductEditor.h"
 #include "reference/ProductsWindow.h"
 #include "support/DatabaseSession.h"
 #include "support/ModalDialogs.h"
@@ -54,6 +56,7 @@ private slots:
     void priceEditorAddsAndChangesThroughItsPickers();
     void normsWindowEditsRowsAndKeepsTheLast();
     void operationsMenuOpensTheTypesList();
+    void pastedNamesAreCutBetweenCharacters();
 
 private:
     QString table(const QString &sql);
@@ -66,7 +69,7 @@ void ReferenceGuiTest::init()
     START_DATABASE_SESSION(m_session);
     // The main window reads its shift lists again whenever a window it opened closes.
     for (int shift = 1; shift <= 4; ++shift)
-        m_session->data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+        m_session->data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
 }
 
 void ReferenceGuiTest::cleanup()
@@ -108,7 +111,7 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
             QCOMPARE(field(editor, "Edit2")->text(), QStringLiteral("1,5"));
             QTest::keyClick(field(editor, "Edit2"), Qt::Key_Return);
         });
-        products->Button1Click();
+        products->addItem();
 
         onModal([&](QWidget *editor) {
             const auto save = [&](const QString &marka, const QString &massa) {
@@ -123,7 +126,7 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
             QCOMPARE(field(editor, "Edit2")->text(), QStringLiteral("3"));
             editor->close();
         });
-        products->Button1Click();
+        products->addItem();
         QCOMPARE(messages.texts(), (QStringList{QStringLiteral("«1,2,3» не является числом"), Required,
                                                 QStringLiteral("Такая марка изделия уже заведена!")}));
 
@@ -142,16 +145,16 @@ void ReferenceGuiTest::productsListAddsChangesAndRefusesDeletingUsed()
         QCOMPARE(products->dataset().currentIndex(), 1);
 
         grid(list)->selectRow(0);
-        products->Button3Click();
+        products->deleteItem();
         QCOMPARE(messages.shown.last().text,
                  QStringLiteral("Изделие не удалено: его используют операции (1) и записи смен (0)."));
         list->close();
     });
-    main.N3Click();
+    main.openProducts();
     QCOMPARE(table(QStringLiteral("select string_agg(marka || '=' || nom || '=' || massa, ';' order by id) "
                                   "from accounts_dep.izdel")),
              QStringLiteral("КР-1=Кронштейны оцинкованные=2;ПРД Г-9=Профили дек. горизонтальные=1.5"));
-    QVERIFY(!m_session->data.Izdel().isOpen());
+    QVERIFY(!m_session->data.products().isOpen());
 }
 
 void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
@@ -187,7 +190,7 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
             // Enter on the focused "..." opens its list.
             QTest::keyClick(shown->focusWidget(), Qt::Key_Return);
             QCOMPARE(field(shown, "Edit1")->text(), QStringLiteral("ПЛ-2"));
-            QCOMPARE(editor.izdel_id, plate);
+            QCOMPARE(editor.productId(), plate);
 
             onModal([](QWidget *types) {
                 QCOMPARE(types->windowTitle(), QStringLiteral("Виды операций"));
@@ -197,9 +200,9 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
                 grid(types)->selectRow(0);
                 QTest::keyClick(field(types, "Edit1"), Qt::Key_Return);
             });
-            editor.Button4Click();
+            editor.pickOperationType();
             QCOMPARE(field(shown, "Edit2")->text(), QStringLiteral("Гибка"));
-            QCOMPARE(editor.vid_id, bending);
+            QCOMPARE(editor.operationTypeId(), bending);
 
             // An operation the product already has is refused; the editor keeps what was typed.
             auto *kind = shown->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
@@ -212,7 +215,7 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
             kind->setCurrentIndex(1);
             button(shown, "Button1")->click();
         });
-        operations->Button1Click();
+        operations->addItem();
         Dataset &rows = operations->dataset();
         QCOMPARE(rows.recordCount(), 3);
         QCOMPARE(rows.value(QStringLiteral("MARKA")).toString(), QStringLiteral("ПЛ-2"));
@@ -226,15 +229,15 @@ void ReferenceGuiTest::priceEditorAddsAndChangesThroughItsPickers()
             QCOMPARE(field(shown, "Edit1")->text(), QStringLiteral("КР-1"));
             QCOMPARE(field(shown, "Edit2")->text(), QStringLiteral("Сборка"));
             QVERIFY(!field(shown, "Edit3")->isEnabled());
-            QCOMPARE(editor.izdel_id, bracket);
-            QCOMPARE(editor.vid_id, assembly);
+            QCOMPARE(editor.productId(), bracket);
+            QCOMPARE(editor.operationTypeId(), assembly);
             shown->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
             button(shown, "Button1")->click();
         });
-        operations->DBGrid1DblClick();
+        operations->openRow();
         list->close();
     });
-    main.N4Click();
+    main.openOperations();
     QCOMPARE(m_session->messages.shown.size(), 1);
     QCOMPARE(table(QStringLiteral("select string_agg(i_id || '/' || vid || '/' || naimen || '/' || cena_new, ';' "
                                   "order by id) from accounts_dep.oper")),
@@ -280,14 +283,14 @@ void ReferenceGuiTest::normsWindowEditsRowsAndKeepsTheLast()
 
         // Deleting goes row by row without a question, down to the last row.
         norms->grid()->setCurrentIndex(model.index(0, 0));
-        norms->Button2Click();
-        norms->Button2Click();
-        norms->Button2Click();
+        norms->deleteRow();
+        norms->deleteRow();
+        norms->deleteRow();
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.data(model.index(0, NormsModel::Norma)).toString(), QStringLiteral("30"));
         QTest::keyClick(norms->grid(), Qt::Key_Escape);
     });
-    operations.DBGrid1DblClick();
+    operations.openRow();
     QCOMPARE(table(QStringLiteral("select norma || '/' || price || '/' || prize from accounts_dep.norm")),
              QStringLiteral("30/6/0"));
     // Escape saved and closed: the list shows the new count and lowest price.
@@ -311,7 +314,7 @@ void ReferenceGuiTest::operationsMenuOpensTheTypesList()
 
     onModal([&](QWidget *list) {
         auto *types = static_cast<OperationTypesWindow *>(list);
-        QCOMPARE(types->Tag, 0);
+        QVERIFY(types->mode() == ListWindow::Mode::List);
         QCOMPARE(button(list, "Button2")->text(), QStringLiteral("Изменить"));
         QVERIFY(!field(list, "Edit1")->isVisible());
         onModal([](QWidget *editor) {
@@ -336,6 +339,24 @@ void ReferenceGuiTest::operationsMenuOpensTheTypesList()
                           QStringLiteral("Вид операции не удалён: его используют операции (1) и записи смен (1).")}));
     QCOMPARE(table(QStringLiteral("select string_agg(vid, ';' order by id) from accounts_dep.vid_oper")),
              QStringLiteral("Сборка;Гибка"));
+}
+
+// A name pasted past its column's 50 characters keeps whole characters: an emoji that fits is
+// kept though it takes two UTF-16 units, one that does not is left out with its modifier.
+void ReferenceGuiTest::pastedNamesAreCutBetweenCharacters()
+{
+    ProductEditor product(m_session->data, m_session->services);
+    OperationTypeEditor type(m_session->data, m_session->services);
+    const QString start(49, u'Ж');
+    for (QDialog *editor : std::initializer_list<QDialog *>{&product, &type}) {
+        QLineEdit *name = field(editor, "Edit1");
+        name->clear();
+        name->insert(start + QStringLiteral("\U0001F600!"));
+        QCOMPARE(name->text(), start + QStringLiteral("\U0001F600"));
+        name->clear();
+        name->insert(start + QStringLiteral("\U0001F44D\U0001F3FD"));
+        QCOMPARE(name->text(), start);
+    }
 }
 
 QTEST_MAIN(ReferenceGuiTest)

@@ -90,6 +90,7 @@ private slots:
     void launcherPreviewsChosenKindAndPeriod();
     void erpCardsNeitherBreakNorDoubleTheLists_data();
     void erpCardsNeitherBreakNorDoubleTheLists();
+    void erpPersonTableOfAnyLengthChangesNoList();
     void namesakesStaySeparateWorkers();
     void nullKindBelongsToNeitherChoice_data();
     void nullKindBelongsToNeitherChoice();
@@ -99,6 +100,7 @@ private slots:
     void goldenLayouts_data();
     void goldenLayouts();
     void headlessPdf();
+    void scheduledCommandLineRunLeavesStandardErrorEmpty();
     void headlessRejectsBadArguments_data();
     void headlessRejectsBadArguments();
     void headlessReportThatCannotBeWrittenWholeFails();
@@ -261,19 +263,22 @@ void ReportsTest::erpCardsNeitherBreakNorDoubleTheLists()
     QFETCH(QVariant, code);
     QFETCH(bool, employee);
     QFETCH(QString, worker);
+    DataModule &data = m_session->data;
+    // The cards are taken before the ERP adds one, so the list has to notice the change.
+    data.shiftList(1).setParam(QStringLiteral("data"), From);
+    data.shiftList(1).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    data.shiftList(1).open();
+    QCOMPARE(data.shiftList(1).value(0, QStringLiteral("fio")).toString(), QStringLiteral("Антонов А.А."));
     m_session->db.exec(QStringLiteral("insert into cmn_contractor.person (id, s_code, s_caption, b_employee) "
                                       "values (-1, :code, 'Второй А.А.', :employee)"),
                        {{"code", code}, {"employee", employee}});
-    DataModule &data = m_session->data;
-    data.Smena(1).setParam(QStringLiteral("data"), From);
-    data.Smena(1).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
-    data.Smena(1).open();
-    QCOMPARE(data.Smena(1).recordCount(), 1);
-    QCOMPARE(data.Smena(1).value(0, QStringLiteral("fio")).toString(), worker);
-    data.H_Tabel(1).setParam(QStringLiteral("mnth"), 3);
-    data.H_Tabel(1).setParam(QStringLiteral("yea"), 2024);
-    data.H_Tabel(1).open();
-    QCOMPARE(data.H_Tabel(1).recordCount(), 1);
+    data.shiftList(1).open();
+    QCOMPARE(data.shiftList(1).recordCount(), 1);
+    QCOMPARE(data.shiftList(1).value(0, QStringLiteral("fio")).toString(), worker);
+    data.hoursList(1).setParam(QStringLiteral("mnth"), 3);
+    data.hoursList(1).setParam(QStringLiteral("yea"), 2024);
+    data.hoursList(1).open();
+    QCOMPARE(data.hoursList(1).recordCount(), 1);
 
     for (const PeriodReport report : {PeriodReport::Workers, PeriodReport::WorkersDetail}) {
         const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("t_Report"));
@@ -285,6 +290,39 @@ void ReportsTest::erpCardsNeitherBreakNorDoubleTheLists()
     openHoursSheet(*hours, 3, 2024);
     QCOMPARE(hours->recordCount(), 1);
     QCOMPARE(hours->value(0, QStringLiteral("sd1")).toInt(), 10);
+}
+
+// The ERP's customers, suppliers and former staff share its person table: thousands of their
+// cards, some without a number and some repeating a worker's code, change no list.
+void ReportsTest::erpPersonTableOfAnyLengthChangesNoList()
+{
+    DataModule &data = m_session->data;
+    const auto lists = [&] {
+        QStringList rows;
+        for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
+            Dataset &list = data.shiftList(shift);
+            list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+            for (const QDate &day : {From, From.addDays(9), From.addDays(14), From.addDays(19)}) {
+                list.setParam(QStringLiteral("data"), day);
+                list.open();
+                for (int row = 0; row < list.recordCount(); ++row)
+                    rows << list.value(row, QStringLiteral("fio")).toString() +
+                                list.value(row, QStringLiteral("summa")).toString();
+            }
+        }
+        const std::unique_ptr<Dataset> report = data.newQuery(QStringLiteral("t_Report"));
+        openPeriodReport(*report, PeriodReport::WorkersDetail, From, To, ProductKind::All);
+        for (int row = 0; row < report->recordCount(); ++row)
+            rows << report->value(row, QStringLiteral("fio")).toString() +
+                        report->value(row, QStringLiteral("summa")).toString();
+        return rows;
+    };
+    const QStringList before = lists();
+    QCOMPARE(before.size(), 8);
+    m_session->db.exec(QStringLiteral("insert into cmn_contractor.person (s_code, s_caption, b_employee) "
+                                      "select case i % 3 when 0 then 'K-' || i when 1 then (5000 + i)::text "
+                                      "else '0101' end, 'Контрагент ' || i, false from generate_series(1, 5000) i"));
+    QCOMPARE(lists(), before);
 }
 
 // Two workers of one short name are two groups, each with its own money, in the worker reports
@@ -507,34 +545,89 @@ void ReportsTest::headlessPdf()
     QVERIFY(text.contains(QStringLiteral("32.50")));
 }
 
+// A scheduled job has no screen and no session: no runtime directory, no platform chosen. A
+// successful run prints nothing there, so every line the job collects is worth reading.
+void ReportsTest::scheduledCommandLineRunLeavesStandardErrorEmpty()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("workers.pdf"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess cli;
+    cli.setProcessEnvironment(environment);
+    cli.start(QStringLiteral(PIECEWORK_CLI),
+              {QStringLiteral("report"), QStringLiteral("workers"), QStringLiteral("--database"), m_session->db.name(),
+               QStringLiteral("--server"), TestDatabase::server(), QStringLiteral("--from"),
+               QStringLiteral("2024-03-01"), QStringLiteral("--to"), QStringLiteral("2024-04-01"),
+               QStringLiteral("--pdf"), pdf});
+    QVERIFY(cli.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(cli.readAllStandardError());
+    QVERIFY2(cli.exitCode() == 0, qPrintable(errors));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+}
+
 void ReportsTest::headlessRejectsBadArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     const QStringList connection{"--database", "x", "--server", "/nowhere", "--pdf", "/tmp/never.pdf"};
-    QTest::newRow("unknown report") << (QStringList{"salary"} + connection) << 2 << "unknown report";
+    const QStringList march{"--from", "2024-03-01", "--to", "2024-04-01"};
+    QTest::newRow("unknown report") << (QStringList{"salary"} + connection) << 2 << "неизвестный отчёт «salary»";
+    QTest::newRow("no report") << connection << 2 << "не указан отчёт";
     QTest::newRow("bad date") << (QStringList{"workers", "--from", "2024-13-01", "--to", "2024-04-01"} + connection)
-                              << 2 << "--from";
-    QTest::newRow("bad kind") << (QStringList{"workers", "--from", "2024-03-01", "--to", "2024-04-01", "--kind", "x"} +
-                                  connection)
-                              << 2 << "--kind";
+                              << 2 << "--from: «2024-13-01»";
+    QTest::newRow("from after to") << (QStringList{"workers", "--from", "2024-04-01", "--to", "2024-03-01"} +
+                                       connection)
+                                   << 2 << "--to (2024-03-01) должен быть позже --from (2024-04-01)";
+    QTest::newRow("empty period") << (QStringList{"workers", "--from", "2024-03-01", "--to", "2024-03-01"} + connection)
+                                  << 2 << "должен быть позже";
+    QTest::newRow("bad kind") << (QStringList{"workers", "--kind", "x"} + march + connection) << 2 << "--kind";
     QTest::newRow("bad month") << (QStringList{"hours", "--month", "13", "--year", "2024"} + connection) << 2
-                               << "--month";
-    QTest::newRow("no pdf") << QStringList{"hours", "--month", "3", "--year", "2024"} << 2 << "--pdf";
+                               << "--month: нужно целое число от 1 до 12, а не «13»";
+    QTest::newRow("option twice") << (QStringList{"workers", "--pdf", "/tmp/other.pdf"} + march + connection) << 2
+                                  << "параметр --pdf указан дважды";
+    QTest::newRow("option twice, same value")
+        << (QStringList{"workers", "--to", "2024-04-01"} + march + connection) << 2 << "параметр --to указан дважды";
+    QTest::newRow("period of the hours sheet")
+        << (QStringList{"hours", "--month", "3", "--year", "2024"} + march + connection) << 2
+        << "параметр --from не относится к «hours»";
+    QTest::newRow("month of a period report") << (QStringList{"workers", "--month", "3"} + march + connection) << 2
+                                              << "параметр --month не относится к «workers»";
+    QTest::newRow("help as a value") << (QStringList{"workers"} + march + connection.mid(0, 4) +
+                                         QStringList{"--pdf", "--help"})
+                                     << 2 << "у параметра --pdf нет значения";
+    QTest::newRow("option as a value") << (QStringList{"workers", "--from", "--to", "2024-04-01"} + connection) << 2
+                                       << "у параметра --from нет значения";
+    QTest::newRow("unknown option") << (QStringList{"workers", "--colour", "3"} + march + connection) << 2
+                                    << "неизвестный параметр «--colour»";
+    QTest::newRow("stray word") << (QStringList{"workers", "now"} + march + connection) << 2 << "лишнее слово «now»";
+    QTest::newRow("no pdf") << QStringList{"hours", "--month", "3", "--year", "2024"} << 2
+                            << "не указан параметр --pdf";
     QTest::newRow("no database") << (QStringList{"hours", "--month", "3", "--year", "2024"} + connection) << 1
-                                 << "database error";
+                                 << "Ошибка базы данных: ";
 }
 
+// Each fault is told once, in Russian, with a pointer to the command's help when an argument
+// is wrong.
 void ReportsTest::headlessRejectsBadArguments()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(int, code);
     QFETCH(QString, message);
     QString messages;
     QTextStream errors(&messages);
-    QTEST(runHeadlessReport(arguments, errors), "code");
+    QCOMPARE(runHeadlessReport(arguments, errors), code);
     errors.flush();
-    QVERIFY2(messages.contains(message), qPrintable(messages));
+    QVERIFY2(messages.count(message) == 1, qPrintable(messages));
+    if (code == 2)
+        QVERIFY2(messages.endsWith(QStringLiteral("\nСправка: piecework-cli report --help\n")) &&
+                     messages.count(u'\n') == 2,
+                 qPrintable(messages));
 }
 
 // A file system that takes no more bytes: the old report stays as it was and the run fails
@@ -568,7 +661,7 @@ void ReportsTest::headlessReportThatCannotBeWrittenWholeFails()
         code = run(pdf, messages);
     }
     QCOMPARE(code, 1);
-    QVERIFY2(messages.contains(pdf), qPrintable(messages));
+    QCOMPARE(messages.count(pdf), 1);
     QFile old(pdf);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("last month's report"));

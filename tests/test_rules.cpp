@@ -2,7 +2,9 @@
 #include "app/BuildStamp.h"
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
+#include "data/CharacterCut.h"
 #include "data/ConnectionString.h"
+#include "data/DatabaseError.h"
 #include "data/DecimalNumbers.h"
 #include "data/DecimalText.h"
 #include "data/Domain.h"
@@ -10,7 +12,9 @@
 #include "entries/EntryRules.h"
 #include "hours/HoursSheetRules.h"
 #include "reference/ProductGroup.h"
+#include "support/RecordingMessages.h"
 #include "support/TestServices.h"
+#include "ui/ErrorDisplay.h"
 
 #include <QtTest>
 
@@ -20,6 +24,8 @@ class RulesTest : public QObject
 private slots:
     void connectionStringFromTwoArguments();
     void connectionStringFallsBackWithoutServer();
+    void connectionValuesAddNoAttributes_data();
+    void connectionValuesAddNoAttributes();
     void buildStamp_data();
     void buildStamp();
     void buildStampOrdersDateFirst();
@@ -50,6 +56,10 @@ private slots:
     void decimalKeys();
     void decimalTexts_data();
     void decimalTexts();
+    void pricesBeyondWhatAFloatKeepsAreRefused_data();
+    void pricesBeyondWhatAFloatKeepsAreRefused();
+    void textsAreCutBetweenCharacters_data();
+    void textsAreCutBetweenCharacters();
 };
 
 void RulesTest::connectionStringFromTwoArguments()
@@ -59,7 +69,7 @@ void RulesTest::connectionStringFromTwoArguments()
                                         "UID=sys;PWD=vomalux;SSLmode=allow;ReadOnly=0;Protocol=7.4;")));
     QVERIFY(s.contains(QStringLiteral("MaxLongVarcharSize=8190;Debug=0;CommLog=0;")));
     QVERIFY(s.contains(QStringLiteral("UpdatableCursors=1;TrueIsMinus1=0;")));
-    QVERIFY(s.endsWith(QStringLiteral("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1")));
+    QVERIFY(s.contains(QStringLiteral("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1;pqopt={")));
     QCOMPARE(connectionString(QStringLiteral("x"), QStringLiteral("/run/pg")).section(u';', 1, 2),
              QStringLiteral("DATABASE=x;SERVER=/run/pg"));
 }
@@ -72,6 +82,23 @@ void RulesTest::connectionStringFallsBackWithoutServer()
              QStringLiteral("DATABASE=%1;SERVER=%2").arg(FallbackDatabase, FallbackServer));
     // Only the two values differ from the full string.
     QCOMPARE(fallback.section(u';', 3), connectionString(QStringLiteral("a"), QStringLiteral("b")).section(u';', 3));
+}
+
+void RulesTest::connectionValuesAddNoAttributes_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("another attribute") << QStringLiteral(";Database=postgres");
+    QTest::newRow("opening brace") << QStringLiteral("{");
+    QTest::newRow("closing brace") << QStringLiteral("}");
+    QTest::newRow("brace and semicolon") << QStringLiteral("a}b;c");
+}
+
+// The driver can take none of these characters in a value, quoted or not: they are refused.
+void RulesTest::connectionValuesAddNoAttributes()
+{
+    QFETCH(QString, value);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, connectionString(QStringLiteral("plant") + value, QStringLiteral("db")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, connectionString(QStringLiteral("plant"), QStringLiteral("/x") + value));
 }
 
 void RulesTest::buildStamp_data()
@@ -512,6 +539,61 @@ void RulesTest::decimalTexts()
     QCOMPARE(read.has_value(), readable);
     if (readable)
         QCOMPARE(*read, value);
+}
+
+void RulesTest::pricesBeyondWhatAFloatKeepsAreRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("twenty digits") << "12345678901234567890" << false;
+    QTest::newRow("sixteen digits") << "1234567890,123456" << false;
+    QTest::newRow("fifteen digits") << "1234567890,12345" << true;
+    QTest::newRow("zeros lead and trail") << "000,000000000000000000012000" << true;
+    QTest::newRow("a large round figure") << "100000000000000000000" << true;
+}
+
+void RulesTest::pricesBeyondWhatAFloatKeepsAreRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    RecordingMessages messages;
+    const std::optional<double> value = decimalOrReport(messages, text);
+    QCOMPARE(value.has_value(), accepted);
+    if (accepted) {
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(*value, readDecimal(text).value());
+    } else {
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("В числе «%1» больше 15 значащих цифр: база сохранила бы его округлённым. "
+                                            "Ничего не записано, введите не больше 15 значащих цифр.")
+                                 .arg(text)});
+    }
+}
+
+void RulesTest::textsAreCutBetweenCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<QString>("kept");
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString thumbDark = QStringLiteral("\U0001F44D\U0001F3FD");  // a thumb and its skin tone
+    const QString shortI = QStringLiteral("\u0438\u0306");             // и with a combining breve
+    QTest::newRow("plain letters") << "XYZW" << 3 << "XYZ";
+    QTest::newRow("an emoji is one character") << ("AB" + emoji) << 3 << ("AB" + emoji);
+    QTest::newRow("an emoji past the end") << ("ABC" + emoji) << 3 << "ABC";
+    QTest::newRow("a modifier stays with its emoji") << ("A" + thumbDark + "B") << 2 << "A";
+    QTest::newRow("a mark stays with its letter") << ("AB" + shortI) << 3 << "AB";
+    QTest::newRow("whole sequences fit") << ("A" + shortI + thumbDark) << 5 << ("A" + shortI + thumbDark);
+}
+
+void RulesTest::textsAreCutBetweenCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, characters);
+    QTEST(cutBetweenCharacters(text, characters), "kept");
+    // The product group of a marka that has no key is its first three characters, cut the same way.
+    if (characters == 3)
+        QTEST(productGroup(text), "kept");
 }
 
 QTEST_GUILESS_MAIN(RulesTest)

@@ -19,7 +19,7 @@ void StartupTest::unreachableDatabaseEndsTheProgram()
     RecordingMessages &messages = outside.messages;
     DataModule data;
     TimesheetWindow main(data, outside.services);
-    QVERIFY(!main.FormCreate({QStringLiteral("plant"), QStringLiteral("/nonexistent-socket-directory")}));
+    QVERIFY(!main.start({QStringLiteral("plant"), QStringLiteral("/nonexistent-socket-directory")}));
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().title, QStringLiteral("Ошибка!"));
     QCOMPARE(messages.shown.first().text, QStringLiteral("Подключение к БД отсутсвует!!!"));

@@ -111,9 +111,9 @@ void TimesheetGuiTest::addRecords(const QDate &day, const QStringList &marks)
 void TimesheetGuiTest::openLists(TimesheetWindow &main, const QDate &day)
 {
     for (int shift = 1; shift <= 4; ++shift)
-        m_session->data.Smena(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+        m_session->data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     m_session->clock.day = day;
-    main.FormActivate();
+    main.showToday();
 }
 
 void TimesheetGuiTest::loginDisablesByRole_data()
@@ -149,7 +149,8 @@ void TimesheetGuiTest::loginDisablesByRole()
     TimesheetWindow main(m_session->data, m_session->services);
     m_session->clock.day = Monday;
     ReportLauncher &launcher = *main.reportLauncher();
-    LoginWindow login(main);
+    main.openLogin();
+    LoginWindow &login = *main.login();
     login.keyEdit()->setText(key);
 
     QStringList seen;
@@ -160,17 +161,17 @@ void TimesheetGuiTest::loginDisablesByRole()
         main.close();
     });
     RecordingMessages &messages = m_session->messages;
-    login.Button1Click();
+    login.logIn();
     QVERIFY(shownModally);
     QCOMPARE(seen, disabled);
     QCOMPARE(disabledControls(launcher, LauncherControls), launcherDisabled);
     QTEST(launcher.kindChoice()->itemIndex(), "kind");
-    QCOMPARE(main.UserRole, roleForKey(key));
+    QCOMPARE(main.role(), roleForKey(key));
     // The server records the role with every change made from here on.
     QCOMPARE(m_session->db.scalar(QStringLiteral("select current_setting('piecework.role')")).toString(),
-             roleName(main.UserRole));
-    QCOMPARE(main.CurrentShift, 1);
-    QCOMPARE(m_session->data.Smena(4).param(QStringLiteral("ok")).toString(), QStringLiteral("ta"));
+             roleName(main.role()));
+    QCOMPARE(main.currentShift(), 1);
+    QCOMPARE(m_session->data.shiftList(4).param(QStringLiteral("ok")).toString(), QStringLiteral("ta"));
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -178,11 +179,12 @@ void TimesheetGuiTest::wrongKeyIsRefusedAndMayRetry()
 {
     TimesheetWindow main(m_session->data, m_session->services);
     m_session->clock.day = Monday;
-    LoginWindow login(main);
+    main.openLogin();
+    LoginWindow &login = *main.login();
     RecordingMessages &messages = m_session->messages;
     for (const QString &wrong : {QStringLiteral("Kovrin"), QString()}) {
         login.keyEdit()->setText(wrong);
-        login.Button1Click();
+        login.logIn();
         QVERIFY(!main.isVisible());
     }
     QCOMPARE(messages.texts(), (QStringList{"Введены неверные данные.", "Введены неверные данные."}));
@@ -195,7 +197,7 @@ void TimesheetGuiTest::wrongKeyIsRefusedAndMayRetry()
         shown = modal == &main && main.isVisible();
         main.close();
     });
-    login.Button1Click();
+    login.logIn();
     QVERIFY(shown);
     QCOMPARE(messages.shown.size(), 2);
 }
@@ -204,9 +206,9 @@ void TimesheetGuiTest::loginCaptionShowsBuildStamp()
 {
     testBuildStamp = BuildStamp{20211206, 59391};
     TimesheetWindow main(m_session->data, m_session->services);
-    LoginWindow login(main);
     RecordingMessages &messages = m_session->messages;
-    login.FormActivate();
+    main.openLogin();
+    LoginWindow &login = *main.login();
     QCOMPARE(login.windowTitle(), QStringLiteral("Авторизация (build: 20211206.59391)"));
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(!login.exitTimer()->isActive());
@@ -218,25 +220,25 @@ void TimesheetGuiTest::doubleClickTogglesConfirmation()
     addRecords(Monday, {QStringLiteral("no"), QStringLiteral("да")});
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
-    main.UserRole = Role::Administrator;
-    main.CurrentShift = 1;
+    main.applyRole(Role::Administrator);
+    main.selectShift(1);
     const auto markOf = [this](int row) {
-        const int id = m_session->data.Smena(1).value(row, QStringLiteral("id")).toInt();
+        const int id = m_session->data.shiftList(1).value(row, QStringLiteral("id")).toInt();
         return m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena where id = :id"), {{"id", id}})
             .toString();
     };
 
-    m_session->data.Smena(1).setCurrentIndex(0);
-    main.DBGrid2DblClick();
+    m_session->data.shiftList(1).setCurrentIndex(0);
+    main.toggleConfirmation();
     QCOMPARE(markOf(0), QStringLiteral("ok"));
-    QCOMPARE(m_session->data.Smena(1).currentIndex(), 0);
-    main.DBGrid2DblClick();
+    QCOMPARE(m_session->data.shiftList(1).currentIndex(), 0);
+    main.toggleConfirmation();
     QCOMPARE(markOf(0), QStringLiteral("no"));
 
-    m_session->data.Smena(1).setCurrentIndex(1);
-    main.DBGrid2DblClick();
+    m_session->data.shiftList(1).setCurrentIndex(1);
+    main.toggleConfirmation();
     QCOMPARE(markOf(1), QStringLiteral("no"));
-    QCOMPARE(m_session->data.Smena(1).currentIndex(), 1);
+    QCOMPARE(m_session->data.shiftList(1).currentIndex(), 1);
 }
 
 void TimesheetGuiTest::doubleClickDoesNothingForForemanOrEmptyList()
@@ -244,21 +246,23 @@ void TimesheetGuiTest::doubleClickDoesNothingForForemanOrEmptyList()
     addRecords(Monday, {QStringLiteral("no")});
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
-    main.UserRole = Role::Foreman;
-    main.CurrentShift = 1;
-    main.DBGrid2DblClick();
+    main.applyRole(Role::Foreman);
+    main.selectShift(1);
+    main.toggleConfirmation();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
              QStringLiteral("no"));
 
-    // Shift 2 has no records; shift 0 counts as shift 1.
-    main.UserRole = Role::Warehouse;
-    main.CurrentShift = 2;
-    main.DBGrid2DblClick();
+    // Before any shift is chosen, shift 0 counts as shift 1.
+    TimesheetWindow warehouse(m_session->data, m_session->services);
+    warehouse.applyRole(Role::Warehouse);
+    QCOMPARE(warehouse.currentShift(), 0);
+    QCOMPARE(&warehouse.currentShiftList(), &m_session->data.shiftList(1));
+    warehouse.toggleConfirmation();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
-             QStringLiteral("no"));
-    main.CurrentShift = 0;
-    QCOMPARE(&main.ShiftQuery(), &m_session->data.Smena(1));
-    main.DBGrid2DblClick();
+             QStringLiteral("ok"));
+    // Shift 2 has no records.
+    warehouse.selectShift(2);
+    warehouse.toggleConfirmation();
     QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
              QStringLiteral("ok"));
 }
@@ -276,7 +280,7 @@ void TimesheetGuiTest::dayOffFollowsWeekday()
     openLists(main, Monday);
     QVERIFY(main.dayOffBox()->isChecked());
     main.dateEdit()->setDate(Monday);
-    main.DateTChange();
+    main.showChosenDate();
     QVERIFY(!main.dayOffBox()->isChecked());
     QVERIFY(!shownBold(main.dayOffBox()));
     QVERIFY(shownBackground(main.dayOffBox()) != QColor(255, 0, 0));
@@ -284,7 +288,7 @@ void TimesheetGuiTest::dayOffFollowsWeekday()
     main.dateEdit()->setDate(Saturday.addDays(1));
     QTest::keyClick(main.dateEdit(), Qt::Key_Return);
     QVERIFY(main.dayOffBox()->isChecked());
-    QCOMPARE(m_session->data.Smena(3).param(QStringLiteral("data")).toDate(), Saturday.addDays(1));
+    QCOMPARE(m_session->data.shiftList(3).param(QStringLiteral("data")).toDate(), Saturday.addDays(1));
 }
 
 void TimesheetGuiTest::confirmationColumnColours()
@@ -325,7 +329,7 @@ void TimesheetGuiTest::reportLauncherOpensOnPreviousMonth()
         to = launcher.periodEnd();
         launcher.close();
     });
-    main.N10Click();
+    main.openReports();
     QCOMPARE(from, QDate(2024, 12, 1));
     QCOMPARE(to, QDate(2025, 1, 1));
     QCOMPARE(main.dateEdit()->date(), QDate(2025, 1, 15));
@@ -338,10 +342,10 @@ void TimesheetGuiTest::shiftButtonsRebindGrid()
     auto *overtime = main.findChild<QRadioButton *>(QStringLiteral("RadioButton4"));
     auto *first = main.findChild<QRadioButton *>(QStringLiteral("RadioButton1"));
     QVERIFY(shownBold(first));
-    QCOMPARE(main.CurrentShift, 0);
+    QCOMPARE(main.currentShift(), 0);
     overtime->click();
-    QCOMPARE(main.CurrentShift, 4);
-    QCOMPARE(main.gridModel()->dataset(), &m_session->data.Smena(4));
+    QCOMPARE(main.currentShift(), 4);
+    QCOMPARE(main.gridModel()->dataset(), &m_session->data.shiftList(4));
     QVERIFY(shownBold(overtime));
     QCOMPARE(shownBackground(overtime), QColor(0, 128, 0));
     QVERIFY(!shownBold(first));

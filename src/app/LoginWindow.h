@@ -1,35 +1,35 @@
 #pragma once
 
+#include "app/BuildStamp.h"
 #include "app/Roles.h"
 
 #include <QDialog>
 
+class Messages;
 class QLineEdit;
 class QTimer;
-class TimesheetWindow;
 
-// The login window "Авторизация": the typed key decides the role.
+// The login window "Авторизация": the typed key decides the role; the main window applies it.
 class LoginWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit LoginWindow(TimesheetWindow &main, QWidget *parent = nullptr);
+    explicit LoginWindow(Messages &messages, QWidget *parent = nullptr);
 
-    // Runs the version gate and shows the build stamp in the caption.
-    void FormActivate();
-    // Logs in with the typed key; a wrong key is refused with a message.
-    void Button1Click();
+    // Shows the build stamp in the caption.
+    void showBuildStamp(const BuildStamp &build);
+    // Logs in with the typed key: a wrong key is refused with a message, a known one gives
+    // its role through loggedIn.
+    void logIn();
 
     QLineEdit *keyEdit() const { return m_key; }
     QTimer *exitTimer() const { return m_exitTimer; }
 
-private:
-    void handOver();
+signals:
+    void loggedIn(Role role);
 
-    TimesheetWindow &m_main;
+private:
+    Messages &m_messages;
     QLineEdit *m_key = nullptr;
     QTimer *m_exitTimer = nullptr;
 };
-
-// Disables what a role may not use in the windows that exist.
-void applyRole(Role role, TimesheetWindow &main);

@@ -28,6 +28,7 @@
 #include "ui/DatePicker.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
+#include "ui/RadioGroup.h"
 #include "ui/Services.h"
 
 #include <QAction>
@@ -62,6 +63,37 @@ void markControl(QWidget *control, bool marked, const QColor &markColor)
                                   : QString());
 }
 
+// What each role may not use, by control name, in the main window and in the report launcher.
+struct Restriction
+{
+    Role role;
+    QStringList mainWindow;
+    QStringList reportLauncher;
+};
+
+const QVector<Restriction> &restrictions()
+{
+    static const QVector<Restriction> table{
+        {Role::Accountant,
+         {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",
+          "Button8", "DBGrid2", "N2", "N11", "DateT"},
+         {}},
+        {Role::Foreman,
+         {"Button2", "Button3", "N2", "N11", "historyButton", "historyAction"},
+         {"Button1", "Button2", "Button4", "Button6", "closeMonthButton"}},
+        {Role::Warehouse,
+         {"Button1", "Button2", "Button3", "N2", "N11", "historyButton", "historyAction"},
+         {"Button1", "Button2", "Button6", "Button4", "closeMonthButton"}},
+    };
+    return table;
+}
+
+void disableByName(QObject &window, const QString &name)
+{
+    if (auto *control = window.findChild<QObject *>(name))
+        control->setProperty("enabled", false);
+}
+
 }  // namespace
 
 TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *parent)
@@ -90,7 +122,7 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     setFixedSize(1300, 640);
     // Shift 1 is shown from the start; the login then makes it the current shift.
     m_shiftButtons[0]->setChecked(true);
-    CurrentShift = 0;
+    m_currentShift = 0;
 
     m_versionTimer = new QTimer(this);
     m_versionTimer->setObjectName(QStringLiteral("Timer1"));
@@ -99,7 +131,7 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     // hears of it from the next thing they do.
     connect(m_versionTimer, &QTimer::timeout, this, [this] {
         try {
-            CheckVersion();
+            checkVersion();
         } catch (const DatabaseError &error) {
             if (!error.isConnectionLost())
                 m_services.messages.error(QStringLiteral("Ошибка базы данных"), error.text());
@@ -124,23 +156,25 @@ void TimesheetWindow::buildMenu()
         return item;
     };
     QAction *workers = addItem(references, "N1", QStringLiteral("Рабочие"), false);
-    connect(workers, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N1Click));
+    connect(workers, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::openWorkers));
     QAction *products = addItem(references, "N3", QStringLiteral("Изделия"), false);
-    connect(products, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N3Click));
+    connect(products, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::openProducts));
     QAction *types = addItem(references, "N6", QStringLiteral("Операции"), true);
-    connect(types, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N6Click));
+    connect(types, &QAction::triggered, this,
+            reporting(m_services.messages, this, &TimesheetWindow::openOperationTypes));
     QAction *operations = addItem(references, "N4", QStringLiteral("Цены"), true);
-    connect(operations, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N4Click));
+    connect(operations, &QAction::triggered, this,
+            reporting(m_services.messages, this, &TimesheetWindow::openOperations));
     addItem(references, "N8", QStringLiteral("Внеурочное"), true);
 
     QAction *hours = bar->addAction(QStringLiteral("Табель по времени"));
     hours->setObjectName(QStringLiteral("N11"));
-    connect(hours, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N11Click));
+    connect(hours, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::openHoursSheet));
 
     QMenu *reports = bar->addMenu(QStringLiteral("Отчеты"));
     reports->menuAction()->setObjectName(QStringLiteral("N7"));
     QAction *launcher = addItem(reports, "N10", QStringLiteral("Сводные отчеты"), true);
-    connect(launcher, &QAction::triggered, this, &TimesheetWindow::N10Click);
+    connect(launcher, &QAction::triggered, this, &TimesheetWindow::openReports);
 
     QAction *quit = bar->addAction(QStringLiteral("Выход"));
     quit->setObjectName(QStringLiteral("N5"));
@@ -149,7 +183,7 @@ void TimesheetWindow::buildMenu()
     QAction *import = bar->addAction(QStringLiteral("Импорт"));
     import->setObjectName(QStringLiteral("N12"));
     import->setVisible(false);
-    connect(import, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::N12Click));
+    connect(import, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::openImport));
 }
 
 void TimesheetWindow::buildTopRow()
@@ -175,20 +209,20 @@ void TimesheetWindow::buildTopRow()
     m_dateT->installEventFilter(this);
     // A day picked in the calendar takes effect when the drop-down closes.
     connect(m_dateT->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
-        QTimer::singleShot(0, this, reporting(m_services.messages, this, &TimesheetWindow::DateTChange));
+        QTimer::singleShot(0, this, reporting(m_services.messages, this, &TimesheetWindow::showChosenDate));
     });
     connect(m_dateT->calendarWidget(), &QCalendarWidget::activated, this, [this] {
-        QTimer::singleShot(0, this, reporting(m_services.messages, this, &TimesheetWindow::DateTChange));
+        QTimer::singleShot(0, this, reporting(m_services.messages, this, &TimesheetWindow::showChosenDate));
     });
     row->addWidget(m_dateT);
 
     m_dayOff = new QCheckBox(QStringLiteral("Выходной"), this);
     m_dayOff->setObjectName(QStringLiteral("CBox1"));
-    connect(m_dayOff, &QCheckBox::toggled, this, &TimesheetWindow::CBox1Click);
+    connect(m_dayOff, &QCheckBox::toggled, this, &TimesheetWindow::markDayOff);
     row->addWidget(m_dayOff);
     row->addStretch();
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
-    CBox1Click();
+    markDayOff();
 }
 
 void TimesheetWindow::buildGrid()
@@ -200,7 +234,7 @@ void TimesheetWindow::buildGrid()
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { followGridRow(current.row()); });
     connect(m_grid, &QTableView::doubleClicked, this,
-            reporting(m_services.messages, this, &TimesheetWindow::DBGrid2DblClick));
+            reporting(m_services.messages, this, &TimesheetWindow::toggleConfirmation));
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (Dataset *list = m_model->dataset())
             showCurrentRow(*list);
@@ -234,35 +268,33 @@ void TimesheetWindow::buildButtons()
         return button;
     };
     connect(addButton("Button1", QStringLiteral("Добавить")), &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &TimesheetWindow::Button1Click));
+            reporting(m_services.messages, this, &TimesheetWindow::addRecord));
     connect(addButton("Button2", QStringLiteral("Изменить")), &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &TimesheetWindow::Button2Click));
+            reporting(m_services.messages, this, &TimesheetWindow::changeRecord));
     connect(addButton("Button3", QStringLiteral("Удалить")), &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &TimesheetWindow::Button3Click));
+            reporting(m_services.messages, this, &TimesheetWindow::deleteRecord));
     QPushButton *history = addButton("historyButton", QStringLiteral("История"));
     history->setToolTip(QStringLiteral("Изменения выбранной записи (Ctrl+H)"));
     connect(history, &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::showHistory));
     row->addStretch();
     QPushButton *refresh = addButton("Button8", QStringLiteral("Обновить"));
-    connect(refresh, &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::Button8Click));
+    connect(refresh, &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::refreshLists));
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
     connect(quit, &QPushButton::clicked, this, &QDialog::close);
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
 }
 
-bool TimesheetWindow::FormCreate(const QStringList &arguments)
+bool TimesheetWindow::start(const QStringList &arguments)
 {
     const QString database = arguments.value(0);
     const QString server = arguments.value(1);
     try {
         m_data.disconnect();
         m_data.connectTo(connectionString(database, server));
-        m_login = std::make_unique<LoginWindow>(*this);
+        openLogin();
         // Closing the login window, by "Отмена", Escape, the title bar or after the hand-over,
         // ends the program.
         connect(m_login.get(), &QDialog::finished, this, &requestProgramEnd);
-        m_login->show();
-        m_login->FormActivate();
         return true;
     } catch (const DatabaseError &) {
         m_services.messages.error(QStringLiteral("Ошибка!"), QStringLiteral("Подключение к БД отсутсвует!!!"));
@@ -272,10 +304,50 @@ bool TimesheetWindow::FormCreate(const QStringList &arguments)
     }
 }
 
-void TimesheetWindow::CheckVersion()
+void TimesheetWindow::openLogin()
 {
-    Build = programBuildStamp();
-    if (!raiseStampAndCheckOutdated(m_data, Build))
+    m_login = std::make_unique<LoginWindow>(m_services.messages);
+    connect(m_login.get(), &LoginWindow::loggedIn, this, &TimesheetWindow::enterAs);
+    m_login->show();
+    reportingDatabaseErrors(m_services.messages, [this] { checkVersion(); });
+    m_login->showBuildStamp(m_build);
+}
+
+void TimesheetWindow::enterAs(Role role)
+{
+    m_currentShift = 1;
+    for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
+        m_data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    applyRole(role);
+    m_login->hide();
+    exec();
+    // The timesheet window closed: the login window closes with it and the program ends.
+    m_login->done(QDialog::Accepted);
+}
+
+void TimesheetWindow::applyRole(Role role)
+{
+    m_role = role;
+    m_data.setProgramRole(roleName(role));
+    for (const Restriction &restriction : restrictions()) {
+        if (restriction.role != role)
+            continue;
+        for (const QString &name : restriction.mainWindow)
+            disableByName(*this, name);
+        for (const QString &name : restriction.reportLauncher)
+            disableByName(*m_reportLauncher, name);
+    }
+    // The warehouse sees finished products only.
+    if (role == Role::Warehouse) {
+        m_reportLauncher->kindChoice()->setItemIndex(int(ProductKind::Finished));
+        m_reportLauncher->kindChoice()->setEnabled(false);
+    }
+}
+
+void TimesheetWindow::checkVersion()
+{
+    m_build = programBuildStamp();
+    if (!raiseStampAndCheckOutdated(m_data, m_build))
         return;
     if (m_login)
         m_login->exitTimer()->start();
@@ -287,7 +359,7 @@ void TimesheetWindow::CheckVersion()
 void TimesheetWindow::loadShiftLists()
 {
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
-        m_data.Smena(shift).setParam(QStringLiteral("data"), m_dateT->date());
+        m_data.shiftList(shift).setParam(QStringLiteral("data"), m_dateT->date());
     reopenShiftLists();
 }
 
@@ -299,12 +371,12 @@ void TimesheetWindow::reopenShiftLists()
                                   : QString());
     m_closedMonth->setVisible(closed);
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
-        m_data.Smena(shift).close();
+        m_data.shiftList(shift).close();
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
-        m_data.Smena(shift).open();
+        m_data.shiftList(shift).open();
 }
 
-void TimesheetWindow::FormActivate()
+void TimesheetWindow::showToday()
 {
     const QDate today = m_services.clock.today();
     m_dateT->setDate(today);
@@ -313,7 +385,7 @@ void TimesheetWindow::FormActivate()
     loadShiftLists();
 }
 
-void TimesheetWindow::DateTChange()
+void TimesheetWindow::showChosenDate()
 {
     {
         BusyCursor busy;
@@ -323,18 +395,18 @@ void TimesheetWindow::DateTChange()
     m_grid->setFocus();
 }
 
-void TimesheetWindow::CBox1Click()
+void TimesheetWindow::markDayOff()
 {
     markControl(m_dayOff, m_dayOff->isChecked(), QColor(255, 0, 0));
 }
 
 void TimesheetWindow::selectShift(int shift)
 {
-    m_model->setDataset(&m_data.Smena(shift));
+    m_model->setDataset(&m_data.shiftList(shift));
     for (int i = 0; i < 4; ++i)
         markControl(m_shiftButtons[i], i + 1 == shift, QColor(0, 128, 0));
-    CurrentShift = shift;
-    showCurrentRow(m_data.Smena(shift));
+    m_currentShift = shift;
+    showCurrentRow(m_data.shiftList(shift));
 }
 
 void TimesheetWindow::showCurrentRow(Dataset &list)
@@ -349,22 +421,22 @@ void TimesheetWindow::followGridRow(int row)
         list->setCurrentIndex(row);
 }
 
-void TimesheetWindow::Button8Click()
+void TimesheetWindow::refreshLists()
 {
     BusyCursor busy;
     reopenShiftLists();
 }
 
-Dataset &TimesheetWindow::ShiftQuery()
+Dataset &TimesheetWindow::currentShiftList()
 {
-    return m_data.Smena(CurrentShift);
+    return m_data.shiftList(m_currentShift);
 }
 
-void TimesheetWindow::DBGrid2DblClick()
+void TimesheetWindow::toggleConfirmation()
 {
-    if (UserRole == Role::Foreman)
+    if (m_role == Role::Foreman)
         return;
-    Dataset &list = ShiftQuery();
+    Dataset &list = currentShiftList();
     if (list.isEmpty() || list.currentIndex() < 0 || refusedInClosedMonth())
         return;
     const int current = list.currentIndex();
@@ -377,25 +449,25 @@ void TimesheetWindow::DBGrid2DblClick()
 
 int TimesheetWindow::shownShift() const
 {
-    return CurrentShift >= 1 && CurrentShift <= DataModule::ShiftCount ? CurrentShift : 1;
+    return m_currentShift >= 1 && m_currentShift <= DataModule::ShiftCount ? m_currentShift : 1;
 }
 
 void TimesheetWindow::showChild(QDialog &child)
 {
     child.exec();
     if (!programEndRequested())
-        reportingDatabaseErrors(m_services.messages, [this] { FormActivate(); });
+        reportingDatabaseErrors(m_services.messages, [this] { showToday(); });
 }
 
-void TimesheetWindow::Button1Click()
+void TimesheetWindow::addRecord()
 {
-    m_entry->prepareAdd(ShiftQuery(), m_dateT->date(), {shownShift(), m_dayOff->isChecked()});
+    m_entry->prepareAdd(currentShiftList(), m_dateT->date(), {shownShift(), m_dayOff->isChecked()});
     showChild(*m_entry);
 }
 
-void TimesheetWindow::Button2Click()
+void TimesheetWindow::changeRecord()
 {
-    Dataset &list = ShiftQuery();
+    Dataset &list = currentShiftList();
     if (!list.isEmpty() && refusedInClosedMonth())
         return;
     if (!m_entry->prepareChange(list, {shownShift(), m_dayOff->isChecked()}))
@@ -408,9 +480,9 @@ void TimesheetWindow::Button2Click()
     }
 }
 
-void TimesheetWindow::Button3Click()
+void TimesheetWindow::deleteRecord()
 {
-    Dataset &list = ShiftQuery();
+    Dataset &list = currentShiftList();
     if (list.isEmpty() || list.currentIndex() < 0 || list.value(QStringLiteral("id")).toString().isEmpty() ||
         refusedInClosedMonth())
         return;
@@ -435,7 +507,7 @@ bool TimesheetWindow::refusedInClosedMonth()
 
 void TimesheetWindow::showHistory()
 {
-    Dataset &list = ShiftQuery();
+    Dataset &list = currentShiftList();
     if (list.isEmpty() || list.currentIndex() < 0)
         return;
     HistoryWindow window(m_data, this);
@@ -446,51 +518,51 @@ void TimesheetWindow::showHistory()
 void TimesheetWindow::closeMonth()
 {
     CloseMonthDialog dialog(m_data, m_services, m_reportLauncher);
-    dialog.prepare(m_dateT->date(), mayReopenMonths(UserRole));
+    dialog.prepare(m_dateT->date(), mayReopenMonths(m_role));
     dialog.exec();
 }
 
-void TimesheetWindow::N1Click()
+void TimesheetWindow::openWorkers()
 {
     m_workersList->openList();
     showChild(*m_workersList);
     m_workersList->closeList();
 }
 
-void TimesheetWindow::N3Click()
+void TimesheetWindow::openProducts()
 {
     m_productsList->openList();
     showChild(*m_productsList);
     m_productsList->closeList();
 }
 
-void TimesheetWindow::N6Click()
+void TimesheetWindow::openOperationTypes()
 {
     m_operationTypesList->openList();
     showChild(*m_operationTypesList);
     m_operationTypesList->closeList();
 }
 
-void TimesheetWindow::N4Click()
+void TimesheetWindow::openOperations()
 {
     m_operationsList->openList();
     showChild(*m_operationsList);
     m_operationsList->closeList();
 }
 
-void TimesheetWindow::N10Click()
+void TimesheetWindow::openReports()
 {
     m_reportLauncher->presetPeriod(m_services.clock.today());
     showChild(*m_reportLauncher);
 }
 
-void TimesheetWindow::N12Click()
+void TimesheetWindow::openImport()
 {
     ImportWindow window(m_data, m_services, this);
     window.run();
 }
 
-void TimesheetWindow::N11Click()
+void TimesheetWindow::openHoursSheet()
 {
     m_hoursSheet->showMonthOf(m_dateT->date());
     showChild(*m_hoursSheet);
@@ -501,7 +573,7 @@ void TimesheetWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        reportingDatabaseErrors(m_services.messages, [this] { FormActivate(); });
+        reportingDatabaseErrors(m_services.messages, [this] { showToday(); });
 }
 
 bool TimesheetWindow::eventFilter(QObject *watched, QEvent *event)
@@ -509,7 +581,7 @@ bool TimesheetWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_dateT && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            reportingDatabaseErrors(m_services.messages, [this] { DateTChange(); });
+            reportingDatabaseErrors(m_services.messages, [this] { showChosenDate(); });
             return true;
         }
     }

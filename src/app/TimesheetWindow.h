@@ -42,36 +42,43 @@ public:
 
     // Connects to the database named by the command line and opens the login window.
     // On failure tells the user, asks the program to end and returns false.
-    bool FormCreate(const QStringList &arguments);
+    bool start(const QStringList &arguments);
+    // Shows the login window, runs the version gate and puts the build in its caption; a key
+    // the login accepts enters this window.
+    void openLogin();
+    // Works as `role`: shift 1 current, every shift list unfiltered, the role's restrictions
+    // applied; shows this window modally in place of the login window.
+    void enterAs(Role role);
+    // Disables what the role may not use here and in the report launcher.
+    void applyRole(Role role);
 
     // Records this build in the database and ends the program when a newer build ran there.
-    void CheckVersion();
+    void checkVersion();
 
     // Shows today's records again; runs when the window is shown and when a window it opened closes.
-    void FormActivate();
-    void DateTChange();
-    void CBox1Click();
-    void Button8Click();
-    void DBGrid2DblClick();
-    void Button1Click();  // add a record
-    void Button2Click();  // change the current record
-    void Button3Click();  // delete the current record
+    void showToday();
+    void showChosenDate();
+    void markDayOff();
+    void refreshLists();
+    void toggleConfirmation();
+    void addRecord();
+    void changeRecord();
+    void deleteRecord();
     // "История": the changes of the current record, newest first.
     void showHistory();
     // "Закрыть месяц…" of the report launcher: the shown day's month is offered.
     void closeMonth();
-    void N1Click();       // workers list
-    void N3Click();       // products list
-    void N6Click();       // operation types list
-    void N4Click();       // operations list
+    void openWorkers();
+    void openProducts();
+    void openOperationTypes();
+    void openOperations();
 
     // The shift list of the current shift; shift 0 counts as shift 1.
-    Dataset &ShiftQuery();
+    Dataset &currentShiftList();
     void selectShift(int shift);
 
-    int CurrentShift = 0;
-    Role UserRole = Role::Unknown;
-    BuildStamp Build;
+    int currentShift() const { return m_currentShift; }
+    Role role() const { return m_role; }
 
     DataModule &data() { return m_data; }
     Services &services() { return m_services; }
@@ -93,10 +100,10 @@ public:
     HoursSheetWindow *hoursSheet() const { return m_hoursSheet; }
 
     // "Сводные отчеты": the launcher opens on the previous calendar month.
-    void N10Click();
+    void openReports();
     // "Импорт", hidden in the design: replaces the legacy tables with the data source "Tabel".
-    void N12Click();
-    void N11Click();  // hours sheet of the shown day's month
+    void openImport();
+    void openHoursSheet();  // hours sheet of the shown day's month
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -122,6 +129,9 @@ private:
 
     DataModule &m_data;
     Services &m_services;
+    int m_currentShift = 0;
+    Role m_role = Role::Unknown;
+    BuildStamp m_build;
     std::unique_ptr<LoginWindow> m_login;
     ReportLauncher *m_reportLauncher = nullptr;
     HoursSheetWindow *m_hoursSheet = nullptr;

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
@@ -41,8 +40,8 @@ int main(int argc, char *argv[])
     MessageBoxes messages;
     SystemClock clock;
     PreviewPresenter reports;
-    // Workbooks are handed to the desktop's spreadsheet application from a folder of their own.
-    const QString folder = QDir::temp().filePath(QStringLiteral("piecework"));
+    // Workbooks are handed to the desktop's spreadsheet application from the user's own folder.
+    const QString folder = DesktopSpreadsheet::privateFolder();
     const auto openOnDesktop = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     DesktopSpreadsheet spreadsheet(folder, openOnDesktop);
     DesktopSpreadsheet hoursSpreadsheet(folder, openOnDesktop);
@@ -53,7 +52,7 @@ int main(int argc, char *argv[])
         DataModule data;
         TimesheetWindow main(data, services);
         const QStringList arguments = QApplication::arguments().mid(1);
-        if (!main.FormCreate(arguments))
+        if (!main.start(arguments))
             return 1;
         if (programEndRequested())
             return 0;

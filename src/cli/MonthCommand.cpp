@@ -1,5 +1,6 @@
 #include "cli/MonthCommand.h"
 
+#include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
 #include "data/ClosedMonth.h"
 #include "data/DataModule.h"
@@ -10,53 +11,45 @@
 namespace {
 
 const char *const Usage =
-    "usage: piecework-cli month close --database DB --server SERVER --month M --year Y\n"
-    "       piecework-cli month reopen --database DB --server SERVER --month M --year Y --reason TEXT\n"
-    "       piecework-cli month list --database DB --server SERVER\n"
+    "Использование: piecework-cli month close --database БАЗА --server СЕРВЕР --month М --year Г\n"
+    "               piecework-cli month reopen --database БАЗА --server СЕРВЕР --month М --year Г --reason ТЕКСТ\n"
+    "               piecework-cli month list --database БАЗА --server СЕРВЕР\n"
     "\n"
-    "  --database DB    the database name\n"
-    "  --server SERVER  a host name, an address or a unix-socket directory\n"
-    "  --month, --year  the month to close or reopen\n"
-    "  --reason TEXT    why the month is opened again (required, kept in the month's log)\n"
+    "  --database БАЗА  имя базы данных\n"
+    "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+    "  --month, --year  месяц, который закрывается или открывается\n"
+    "  --reason ТЕКСТ   почему месяц открывается снова (обязательно, хранится в журнале месяцев)\n"
     "\n"
-    "A closed month's production records and hours rows cannot be added, changed or deleted.\n"
-    "'list' prints each closed month with when and by whom it was closed.\n"
-    "Exit status: 0 done, 1 the month is already closed (close) or not closed (reopen), or a\n"
-    "database error, 2 bad argument.\n";
+    "Записи смен и строки табеля закрытого месяца нельзя добавить, изменить или удалить.\n"
+    "list печатает каждый закрытый месяц: когда и кем он закрыт.\n"
+    "Код выхода: 0 выполнено, 1 месяц уже закрыт (close) или не закрыт (reopen) либо ошибка базы\n"
+    "данных, 2 неверный параметр.\n";
+
+const QStringList ListOptions{"database", "server"};
+const QStringList CloseOptions{"database", "server", "month", "year"};
+const QStringList ReopenOptions{"database", "server", "month", "year", "reason"};
 
 }  // namespace
 
 int runMonthCommand(const QStringList &arguments, QTextStream &output, QTextStream &errors)
 {
-    const QString action = arguments.value(0);
-    if (printsHelp(arguments, output, Usage))
-        return 0;
-    const bool close = action == QLatin1String("close");
-    const bool reopen = action == QLatin1String("reopen");
-    if (!close && !reopen && action != QLatin1String("list")) {
-        errors << (action.isEmpty() ? QStringLiteral("no month action given")
-                                    : QStringLiteral("unknown month action '%1'").arg(action))
-               << '\n'
-               << Usage;
-        return 2;
-    }
-    QStringList options{"database", "server"};
-    if (close || reopen)
-        options << "month" << "year";
-    if (reopen)
-        options << "reason";
-    QCommandLineParser parser;
-    if (!parseOptions(parser, options, arguments.mid(1), errors, Usage))
-        return 2;
-    return runCommand(errors, Usage, [&] {
+    const CommandSyntax syntax{"month", Usage, ReopenOptions, true};
+    return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
+        const QString &action = given.subject();
+        const bool close = action == QLatin1String("close");
+        const bool reopen = action == QLatin1String("reopen");
+        if (!close && !reopen && action != QLatin1String("list"))
+            throw BadArgument{action.isEmpty() ? QStringLiteral("не указано действие с месяцем")
+                                               : QStringLiteral("неизвестное действие с месяцем «%1»").arg(action)};
+        given.takesOnly(reopen ? ReopenOptions : close ? CloseOptions : ListOptions, action);
         QDate month;
         if (close || reopen)
-            month = QDate(intOption(parser, QStringLiteral("year"), 1900, 9999),
-                          intOption(parser, QStringLiteral("month"), 1, 12), 1);
-        const QString reason = reopen ? requiredOption(parser, QStringLiteral("reason")).trimmed() : QString();
+            month = QDate(intOption(given, QStringLiteral("year"), 1900, 9999),
+                          intOption(given, QStringLiteral("month"), 1, 12), 1);
+        const QString reason = reopen ? requiredOption(given, QStringLiteral("reason")).trimmed() : QString();
         if (reopen && reason.isEmpty())
-            throw BadArgument{QStringLiteral("--reason must say why the month is opened again")};
-        const std::unique_ptr<DataModule> data = connectedModule(parser);
+            throw BadArgument{QStringLiteral("--reason должен сказать, почему месяц открывается снова")};
+        const std::unique_ptr<DataModule> data = connectedModule(given);
         const QString name = month.isValid() ? monthInWords(month) : QString();
         if (close) {
             if (closeMonth(*data, month) == CloseOutcome::AlreadyClosed) {

@@ -4,22 +4,35 @@
 #include "cli/ImportCommand.h"
 #include "cli/MonthCommand.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <unistd.h>
+
 namespace {
 
-const char *const Usage =
-    "usage: piecework-cli COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  report    writes a period report or the monthly hours sheet as PDF\n"
-    "  import    replaces the legacy tables with those of a legacy ODBC source\n"
-    "  export    writes the product summary, the monthly hours or the price list as a spreadsheet\n"
-    "  rebuild   rebuilds a month of the hours table from the production records\n"
-    "  month     closes a month to changes, opens it again, or lists the closed months\n"
-    "\n"
-    "'piecework-cli COMMAND --help' lists the options of a command.\n";
+const char *const Usage = "Использование: piecework-cli КОМАНДА [ПАРАМЕТРЫ]\n"
+                          "\n"
+                          "Команды:\n"
+                          "  report    записывает отчёт за период или табель за месяц в PDF\n"
+                          "  import    заменяет старые таблицы таблицами старого источника данных ODBC\n"
+                          "  export    записывает сводку по продукции, табель за месяц или прейскурант в книгу Excel\n"
+                          "  rebuild   строит заново табель месяца по записям смен\n"
+                          "  month     закрывает месяц для изменений, открывает его снова или перечисляет закрытые\n"
+                          "\n"
+                          "«piecework-cli КОМАНДА --help» перечисляет параметры команды.\n";
+
+// Qt's platform set-up asks for the session's runtime directory, which a scheduled job has not
+// got, and warns on every run where the job collects standard error. A private one in the
+// temporary folder is named here instead; Qt creates it, readable by this user only.
+void provideRuntimeDirectory()
+{
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR",
+                QDir::toNativeSeparators(QStringLiteral("%1/piecework-runtime-%2").arg(QDir::tempPath()).arg(geteuid()))
+                    .toLocal8Bit());
+}
 
 }  // namespace
 
@@ -28,6 +41,7 @@ int main(int argc, char *argv[])
     // A scheduled job has no screen: reports are painted off screen unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    provideRuntimeDirectory();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("piecework-cli"));
     const QStringList arguments = QGuiApplication::arguments().mid(1);
@@ -51,9 +65,8 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << Usage;
         return 0;
     }
-    errors << (command.isEmpty() ? QStringLiteral("no command given")
-                                 : QStringLiteral("unknown command '%1'").arg(command))
-           << "\n\n"
-           << Usage;
+    errors << (command.isEmpty() ? QStringLiteral("не указана команда")
+                                 : QStringLiteral("неизвестная команда «%1»").arg(command))
+           << "\nСправка: piecework-cli --help\n";
     return 2;
 }

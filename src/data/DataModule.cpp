@@ -93,26 +93,26 @@ DataModule::DataModule(const QString &connectionName, QObject *parent)
     : QObject(parent)
     , m_connectionName(connectionName)
     , m_workers(new Dataset(QStringLiteral("Workers"), *this, this))
-    , m_izdel(new Dataset(QStringLiteral("Izdel"), *this, this))
-    , m_oper(new Dataset(QStringLiteral("Oper"), *this, this))
-    , m_vidOper(new Dataset(QStringLiteral("Vid_oper"), *this, this))
-    , m_control(new Dataset(QStringLiteral("Control"), *this, this))
+    , m_products(new Dataset(QStringLiteral("Izdel"), *this, this))
+    , m_operations(new Dataset(QStringLiteral("Oper"), *this, this))
+    , m_operationTypes(new Dataset(QStringLiteral("Vid_oper"), *this, this))
+    , m_lookup(new Dataset(QStringLiteral("Control"), *this, this))
     , m_statement(std::make_unique<Command>(QStringLiteral("statement"), *this))
 {
     setObjectName(QStringLiteral("DataModule6"));
     m_workers->setSql(QString::fromUtf8(WorkersSql));
-    m_izdel->setSql(QString::fromUtf8(IzdelSql));
-    m_oper->setSql(operSql());
-    m_vidOper->setSql(QString::fromUtf8(VidOperSql));
+    m_products->setSql(QString::fromUtf8(IzdelSql));
+    m_operations->setSql(operSql());
+    m_operationTypes->setSql(QString::fromUtf8(VidOperSql));
     for (int shift = 1; shift <= ShiftCount; ++shift) {
         auto *list = new Dataset(QStringLiteral("Smena%1").arg(shift), *this, this);
         list->setSql(shiftListSql(shift));
-        m_smena[shift - 1] = list;
+        m_shiftLists[shift - 1] = list;
     }
     for (int shift = 1; shift <= HoursListCount; ++shift) {
         auto *list = new Dataset(QStringLiteral("H_Tabel_%1").arg(shift), *this, this);
         list->setSql(hoursListSql(shift));
-        m_hTabel[shift - 1] = list;
+        m_hoursLists[shift - 1] = list;
     }
 }
 
@@ -189,19 +189,19 @@ void DataModule::statementFailed(const DatabaseError &error)
     throw error;
 }
 
-Dataset &DataModule::Smena(int shift)
+Dataset &DataModule::shiftList(int shift)
 {
-    return *m_smena[boundedShift(shift, ShiftCount) - 1];
+    return *m_shiftLists[boundedShift(shift, ShiftCount) - 1];
 }
 
-Dataset &DataModule::H_Tabel(int shift)
+Dataset &DataModule::hoursList(int shift)
 {
-    return *m_hTabel[boundedShift(shift, HoursListCount) - 1];
+    return *m_hoursLists[boundedShift(shift, HoursListCount) - 1];
 }
 
-QVariant DataModule::readControl(const QString &statement, const QVariantMap &params, const QString &field)
+QVariant DataModule::readLookup(const QString &statement, const QVariantMap &params, const QString &field)
 {
-    Dataset &control = *m_control;
+    Dataset &control = *m_lookup;
     control.setSql(statement);
     control.setParams(params);
     control.open();
@@ -212,12 +212,12 @@ QVariant DataModule::readControl(const QString &statement, const QVariantMap &pa
 
 QVariant DataModule::scalar(const QString &statement, const QVariantMap &params)
 {
-    return readControl(statement, params, {});
+    return readLookup(statement, params, {});
 }
 
 int DataModule::count(const QString &statement, const QVariantMap &params)
 {
-    return readControl(statement, params, QStringLiteral("cnt")).toInt();
+    return readLookup(statement, params, QStringLiteral("cnt")).toInt();
 }
 
 std::unique_ptr<Dataset> DataModule::newQuery(const QString &name)

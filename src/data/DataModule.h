@@ -58,16 +58,18 @@ public:
     QString programRole() const { return m_programRole; }
     void setProgramRole(const QString &role);
 
-    Dataset &Workers() { return *m_workers; }
-    Dataset &Izdel() { return *m_izdel; }
-    Dataset &Oper() { return *m_oper; }
-    Dataset &Vid_oper() { return *m_vidOper; }
+    // The shared lists, under the design's dataset names: Workers, Izdel, Oper, Vid_oper.
+    Dataset &workers() { return *m_workers; }
+    Dataset &products() { return *m_products; }
+    Dataset &operations() { return *m_operations; }
+    Dataset &operationTypes() { return *m_operationTypes; }
     // Smena1 … Smena4: records of one shift (1 to 4) and date; any other number gives Smena1.
-    Dataset &Smena(int shift);
+    Dataset &shiftList(int shift);
     // H_Tabel_1 … H_Tabel_3: monthly hours of shift 1 to 3.
-    Dataset &H_Tabel(int shift);
+    Dataset &hoursList(int shift);
 
-    Dataset &Control() { return *m_control; }
+    // A query for one-off reads of a single row.
+    Dataset &lookupQuery() { return *m_lookup; }
 
     // Runs a count statement returning one row with a column "cnt"; the store that asks turns
     // it into its outcome.
@@ -82,8 +84,8 @@ public:
     int execute(const QString &sql, const QVariantMap &params = {});
 
 private:
-    // Runs a query on Control and reads one value of its first row: `field`, or the first column.
-    QVariant readControl(const QString &statement, const QVariantMap &params, const QString &field);
+    // Runs a query on the lookup dataset and reads one value of its first row: `field`, or the first column.
+    QVariant readLookup(const QString &statement, const QVariantMap &params, const QString &field);
 
     // Settings of every session: who works on it; the server notices a workstation gone from the network within
     // half a minute and ends its session, so its locks do not outlive it; and no lock is waited
@@ -97,12 +99,12 @@ private:
     std::function<void()> m_afterEachStatement;
     std::unique_ptr<Connection> m_connection;
     Dataset *m_workers;
-    Dataset *m_izdel;
-    Dataset *m_oper;
-    Dataset *m_vidOper;
-    std::array<Dataset *, ShiftCount> m_smena;
-    std::array<Dataset *, HoursListCount> m_hTabel;
-    Dataset *m_control;                    // runs count()'s and scalar()'s queries
+    Dataset *m_products;
+    Dataset *m_operations;
+    Dataset *m_operationTypes;
+    std::array<Dataset *, ShiftCount> m_shiftLists;
+    std::array<Dataset *, HoursListCount> m_hoursLists;
+    Dataset *m_lookup;  // runs count()'s and scalar()'s queries
     std::unique_ptr<Command> m_statement;  // runs execute()'s statements
 };
 

@@ -1,6 +1,5 @@
 #include "data/Dataset.h"
 
-#include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/OdbcStatement.h"
 
@@ -20,7 +19,7 @@ void Dataset::open()
         read();
     } catch (const DatabaseError &error) {
         // A read outside a transaction changes nothing: it is tried once more on a new connection.
-        if (!error.isConnectionLost() || module().inTransaction())
+        if (!error.isConnectionLost() || inTransaction())
             throw;
         read();
     }
@@ -36,7 +35,7 @@ void Dataset::read()
         rows = statement.fetchAll();
     } catch (const DatabaseError &error) {
         statement.closeResult();
-        module().statementFailed(error);
+        failed(error);
     }
     statement.closeResult();
     m_fields = std::move(fields);

@@ -3,7 +3,6 @@
 #include "data/ClosedMonth.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
-#include "data/RowBlockReader.h"
 
 #include <QStringList>
 

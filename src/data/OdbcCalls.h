@@ -1,12 +1,13 @@
 #pragma once
 
+#include "data/ValueKind.h"
+
 #include <QString>
 
 #include <sql.h>
 
 class Connection;
 class DatabaseError;
-enum class ValueKind;
 
 // The calls every statement of the data layer makes on the driver directly.
 

@@ -6,18 +6,26 @@
 #include <memory>
 
 // The query of one report or export run: a dataset of its own on the module's connection, under
-// the reports' statement time limit while it lives, its rows freed when the run ends.
+// the reports' statement time limit and with the reports' working memory while it lives, its
+// rows freed when the run ends.
 class ReportQuery
 {
 public:
     static constexpr int LimitMs = 10 * 60 * 1000;
+    // Enough for the sorts and groupings of a year's records to stay in memory instead of
+    // spilling to disk, as they do at the server's default from about 100,000 records.
+    static constexpr const char *WorkingMemory = "256MB";
 
     ReportQuery(DataModule &data, const QString &name);
+    ~ReportQuery();
+    ReportQuery(const ReportQuery &) = delete;
+    ReportQuery &operator=(const ReportQuery &) = delete;
 
     Dataset &operator*() const { return *m_query; }
     Dataset *operator->() const { return m_query.get(); }
 
 private:
+    DataModule &m_data;
     StatementTimeLimit m_limit;  // lifted after the query is gone
     std::unique_ptr<Dataset> m_query;
 };

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "data/ValueKind.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 class Connection;
-
-// How a value is carried between two ODBC connections: each kind keeps its own typed buffer,
-// so nothing passes through a regional text form and exact numbers keep every digit.
-enum class ValueKind { Integer, Real, Exact, Text, Date, Timestamp };
 
 // A block of rows read from one connection into typed column buffers, ready to be bound as the
 // parameters of an insert (BlockInserter) on another or the same connection without conversion.

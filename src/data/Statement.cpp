@@ -4,11 +4,22 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/OdbcStatement.h"
+#include "data/WorkerCards.h"
 
 Statement::Statement(QString name, DataModule &module)
     : m_name(std::move(name))
     , m_module(module)
 {}
+
+bool Statement::inTransaction() const
+{
+    return m_module.inTransaction();
+}
+
+void Statement::failed(const DatabaseError &error) const
+{
+    m_module.statementFailed(error);
+}
 
 Statement::~Statement() = default;
 
@@ -18,6 +29,7 @@ void Statement::setSql(const QString &sql)
         return;
     m_sql = sql;
     m_positional = toPositional(sql);
+    m_readsWorkerCards = readsWorkerCards(sql);
 }
 
 void Statement::setParam(const QString &name, const QVariant &value)
@@ -39,6 +51,9 @@ void Statement::setParams(const QVariantMap &params)
 
 OdbcStatement &Statement::run()
 {
+    // Inside a transaction the cards stay as they were when it began.
+    if (m_readsWorkerCards && !m_module.inTransaction())
+        keepWorkerCardsCurrent(m_module);
     QVector<QVariant> values;
     values.reserve(m_positional.parameters.size());
     for (const QString &parameter : std::as_const(m_positional.parameters)) {

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class DataModule;
+class DatabaseError;
 class OdbcStatement;
 
 // A statement with named parameters on its module's connection. Values are always bound,
@@ -33,12 +34,16 @@ protected:
     // Binds and runs the statement; throws DatabaseError with the server's text.
     OdbcStatement &run();
     DataModule &module() const { return m_module; }
+    bool inTransaction() const;
+    // The module's handling of a failed statement: throws the error to report.
+    [[noreturn]] void failed(const DatabaseError &error) const;
 
 private:
     QString m_name;
     DataModule &m_module;
     QString m_sql;
     PositionalStatement m_positional;
+    bool m_readsWorkerCards = false;
     QHash<QString, QVariant> m_params;
 };
 

@@ -1,11 +1,102 @@
 #include "data/WorkerCards.h"
 
+#include "data/Connection.h"
+#include "data/DataModule.h"
+#include "data/Dataset.h"
+#include "data/Transaction.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const char *const WorkerCardsTable = "accounts_dep.worker_card";
+
+// What the person table looks like without reading it: its newest id through its primary key,
+// and the server's counters of rows written and removed (with this session's own, which the
+// server counts only later). Where the server keeps no counters the signature never repeats,
+// so the cards are taken anew every time.
+const char *const PersonSignatureSql =
+    "select concat_ws('/', person.oid, (select max(id) from cmn_contractor.person),\n"
+    "  pg_stat_get_tuples_inserted(person.oid) + pg_stat_get_xact_tuples_inserted(person.oid),\n"
+    "  pg_stat_get_tuples_updated(person.oid) + pg_stat_get_xact_tuples_updated(person.oid),\n"
+    "  pg_stat_get_tuples_deleted(person.oid) + pg_stat_get_xact_tuples_deleted(person.oid),\n"
+    "  pg_stat_get_live_tuples(person.oid),\n"
+    "  case when current_setting('track_counts') = 'off' then clock_timestamp() end)\n"
+    "from (select 'cmn_contractor.person'::regclass::oid) person(oid)";
+
+const char *const CurrentCardsSql = "select count(*) as cnt from accounts_dep.person_signature where signature = (%1)";
+
+const char *const LockCardsSql = "lock table accounts_dep.worker_card in exclusive mode";
+
+// One card per code: the code's digits, read only when the whole code is digits with blanks
+// around (checked first by a cheap pattern, then the digits taken; beyond 18 significant digits
+// no number is meant), the employee's card first, then the lowest id. Codes no card carries
+// any more leave, the others are written only where the name changed.
+const char *const TakeCardsSql =
+    "with cards as (\n"
+    "  select distinct on (code) code, s_caption from (\n"
+    "    select case when digits = '' then 0 when length(digits) <= 18 then digits::bigint end as code,\n"
+    "           s_caption, b_employee, id from (\n"
+    "      select ltrim(substring(s_code from '[0-9]+'), '0') as digits, s_caption, b_employee, id\n"
+    "      from cmn_contractor.person where s_code ~ '^[[:space:]]*[0-9]+[[:space:]]*$') coded) parsed\n"
+    "  where code is not null\n"
+    "  order by code, b_employee desc nulls last, id),\n"
+    "gone as (delete from accounts_dep.worker_card card\n"
+    "         where not exists (select 1 from cards where cards.code = card.code))\n"
+    "insert into accounts_dep.worker_card (code, s_caption) select code, s_caption from cards\n"
+    "on conflict (code) do update set s_caption = excluded.s_caption\n"
+    "where worker_card.s_caption is distinct from excluded.s_caption";
+
+const char *const ForgetSignatureSql = "delete from accounts_dep.person_signature";
+const char *const KeepSignatureSql = "insert into accounts_dep.person_signature (signature) values (:signature)";
+
+// Statements of their own, not the module's shared ones: a refresh runs in the middle of
+// another statement's turn.
+bool cardsAreCurrent(DataModule &data)
+{
+    Dataset current(QStringLiteral("worker_cards_current"), data);
+    current.setSql(QString::fromUtf8(CurrentCardsSql).arg(QString::fromUtf8(PersonSignatureSql)));
+    current.open();
+    return current.value(0, QStringLiteral("cnt")).toInt() > 0;
+}
+
+void run(DataModule &data, const char *sql, const QVariantMap &params = {})
+{
+    Command command(QStringLiteral("worker_cards"), data);
+    command.setSql(QString::fromUtf8(sql));
+    command.setParams(params);
+    command.execute();
+}
+
+}  // namespace
+
 QString workerCardsSql()
 {
-    return QStringLiteral(
-        "(select distinct on (code) code, s_caption from (\n"
-        "  select substring(s_code from '^[[:space:]]*0*([0-9]{1,18})[[:space:]]*$')::bigint as code,\n"
-        "         s_caption, b_employee, id from cmn_contractor.person) cards\n"
-        " where code is not null\n"
-        " order by code, b_employee desc nulls last, id)");
+    return QString::fromUtf8(WorkerCardsTable);
+}
+
+bool readsWorkerCards(const QString &sql)
+{
+    static const QRegularExpression table(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(WorkerCardsTable)),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return sql.contains(table);
+}
+
+void keepWorkerCardsCurrent(DataModule &data)
+{
+    if (cardsAreCurrent(data))
+        return;
+    Transaction refresh(data.connection());
+    run(data, LockCardsSql);
+    // Another station may have taken the same change while this one waited.
+    if (cardsAreCurrent(data))
+        return;
+    // The signature before the cards: a change made meanwhile makes the next check fail.
+    Dataset signature(QStringLiteral("person_signature"), data);
+    signature.setSql(QString::fromUtf8(PersonSignatureSql));
+    signature.open();
+    run(data, TakeCardsSql);
+    run(data, ForgetSignatureSql);
+    run(data, KeepSignatureSql, {{QStringLiteral("signature"), signature.firstValue()}});
+    refresh.commit();
 }

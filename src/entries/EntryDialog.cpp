@@ -93,11 +93,10 @@ EntryDialog::EntryDialog(DataModule &data, Services &services, WorkersWindow &wo
     setTabOrder(m_defects, save);
     setTabOrder(save, findChild<QPushButton *>(QStringLiteral("Button2")));
 
-    connect(m_pickWorker, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &EntryDialog::Button3Click));
+    connect(m_pickWorker, &QPushButton::clicked, this, reporting(m_services.messages, this, &EntryDialog::pickWorker));
     connect(m_pickOperation, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &EntryDialog::Button4Click));
-    connect(save, &QPushButton::clicked, this, &EntryDialog::Button1Click);
+            reporting(m_services.messages, this, &EntryDialog::pickOperation));
+    connect(save, &QPushButton::clicked, this, &EntryDialog::submit);
 }
 
 void EntryDialog::prepareAdd(Dataset &list, const QDate &date, Opening opening)
@@ -115,7 +114,6 @@ void EntryDialog::prepareAdd(Dataset &list, const QDate &date, Opening opening)
 void EntryDialog::becomeAdd()
 {
     setWindowTitle(QStringLiteral("Заведение новой позиции"));
-    Tag = 1;
     m_record.reset();
 }
 
@@ -126,13 +124,12 @@ bool EntryDialog::prepareChange(Dataset &list, Opening opening)
     m_opening = opening;
     m_list = &list;
     setWindowTitle(QStringLiteral("Изменение данных о позиции"));
-    Tag = 2;
     m_record = ReadRecord{list.value(QStringLiteral("id")).toInt(), list.value(QStringLiteral("vvod")),
                           WorkerDay{list.value(QStringLiteral("w_id")).toInt(), opening.shift,
                                     list.value(QStringLiteral("data")).toDate()}};
-    price = list.value(QStringLiteral("cena")).toDouble();
-    m_finalPrice->setText(displayNumber(price));
-    m_sum->setText(entrySum(list.value(QStringLiteral("kol_vo")).toString(), price));
+    m_price = list.value(QStringLiteral("cena")).toDouble();
+    m_finalPrice->setText(displayNumber(m_price));
+    m_sum->setText(entrySum(list.value(QStringLiteral("kol_vo")).toString(), m_price));
     m_date->setDate(list.value(QStringLiteral("data")).toDate());
     m_worker->setText(list.value(QStringLiteral("fio")).toString().trimmed());
     const QString type = list.value(QStringLiteral("vid")).toString().trimmed();
@@ -140,14 +137,14 @@ bool EntryDialog::prepareChange(Dataset &list, Opening opening)
                                               list.value(QStringLiteral("naimen")).toInt()));
     m_quantity->setText(list.value(QStringLiteral("kol_vo")).toString().trimmed());
     m_defects->setText(list.value(QStringLiteral("brak")).toString().trimmed());
-    workerId = list.value(QStringLiteral("w_id")).toInt();
-    productId = list.value(QStringLiteral("i_id")).toInt();
-    operationId = list.value(QStringLiteral("o_id")).toInt();
+    m_workerId = list.value(QStringLiteral("w_id")).toInt();
+    m_productId = list.value(QStringLiteral("i_id")).toInt();
+    m_operationId = list.value(QStringLiteral("o_id")).toInt();
     m_hours->setText(QString::number(list.value(QStringLiteral("time")).toInt()));
     applyColourRule(type, list.value(QStringLiteral("color")));
 
     // The base price of the record's own operation, so the user sees what the price came from.
-    m_basePrice = operationBasePrice(m_data, operationId);
+    m_basePrice = operationBasePrice(m_data, m_operationId);
     m_basePriceText->setText(displayNumber(m_basePrice));
     return true;
 }
@@ -163,29 +160,29 @@ void EntryDialog::applyColourRule(const QString &description, const QVariant &co
         m_colour->setText(colour.toString());
 }
 
-void EntryDialog::Button3Click()
+void EntryDialog::pickWorker()
 {
     if (const std::optional<WorkersWindow::Worker> chosen = m_workers.choose()) {
         m_worker->setText(chosen->fio);
-        workerId = chosen->id;
+        m_workerId = chosen->id;
     }
 }
 
-void EntryDialog::Button4Click()
+void EntryDialog::pickOperation()
 {
-    const std::optional<int> start = m_record ? std::optional<int>(operationId) : std::nullopt;
+    const std::optional<int> start = m_record ? std::optional<int>(m_operationId) : std::nullopt;
     if (const std::optional<OperationsWindow::Operation> chosen = m_operations.choose(start)) {
-        productId = chosen->product;
-        operationId = chosen->operation;
+        m_productId = chosen->product;
+        m_operationId = chosen->operation;
         m_basePrice = chosen->basePrice;
-        price = finalUnitPrice(chosen->basePrice, m_opening.dayOff, m_opening.shift);
+        m_price = finalUnitPrice(chosen->basePrice, m_opening.dayOff, m_opening.shift);
         m_operation->setText(chosen->description);
     }
     applyColourRule(m_operation->text());
-    Edit6Exit();
+    recomputePrices();
 }
 
-void EntryDialog::Edit6Exit()
+void EntryDialog::recomputePrices()
 {
     if (m_hours->text().isEmpty())
         m_hours->setText(QStringLiteral("0"));
@@ -193,12 +190,12 @@ void EntryDialog::Edit6Exit()
         return;
     if (m_quantity->text().isEmpty())
         m_quantity->setText(QStringLiteral("0"));
-    m_finalPrice->setText(displayNumber(price));
+    m_finalPrice->setText(displayNumber(m_price));
     m_basePriceText->setText(displayNumber(m_basePrice));
-    m_sum->setText(entrySum(m_quantity->text(), price));
+    m_sum->setText(entrySum(m_quantity->text(), m_price));
 }
 
-void EntryDialog::Button1Click()
+void EntryDialog::submit()
 {
     const EntryTexts texts{m_worker->text(),  m_operation->text(), m_quantity->text(),
                            m_defects->text(), m_colour->text(),    m_hours->text()};
@@ -223,10 +220,10 @@ void EntryDialog::save()
         defects && colour ? integerOrReport(m_services.messages, m_hours->text()) : std::nullopt;
     if (!hours)
         return;
-    const ShiftEntry entry{.worker = workerId,
-                           .product = productId,
-                           .operation = operationId,
-                           .price = price,
+    const ShiftEntry entry{.worker = m_workerId,
+                           .product = m_productId,
+                           .operation = m_operationId,
+                           .price = m_price,
                            .quantity = m_quantity->text().trimmed(),
                            .defects = *defects,
                            .date = m_date->date(),
@@ -259,7 +256,7 @@ void EntryDialog::save()
     if (!list.isEmpty() && row >= 0)
         list.setCurrentIndex(row);
     for (int shift = 1; shift <= DataModule::HoursListCount; ++shift)
-        m_data.H_Tabel(shift).close();
+        m_data.hoursList(shift).close();
     for (QLineEdit *field :
          {m_worker, m_operation, m_quantity, m_defects, m_colour, m_hours, m_basePriceText, m_finalPrice, m_sum})
         field->clear();
@@ -276,11 +273,11 @@ bool EntryDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == m_worker) {
-            reportingDatabaseErrors(m_services.messages, [this] { Button3Click(); });
+            reportingDatabaseErrors(m_services.messages, [this] { pickWorker(); });
             return true;
         }
         if (watched == m_operation) {
-            reportingDatabaseErrors(m_services.messages, [this] { Button4Click(); });
+            reportingDatabaseErrors(m_services.messages, [this] { pickOperation(); });
             return true;
         }
     }
@@ -289,7 +286,7 @@ bool EntryDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && (watched == m_quantity || watched == m_hours)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Edit6Exit();
+            recomputePrices();
     }
     return QDialog::eventFilter(watched, event);
 }

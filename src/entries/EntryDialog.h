@@ -40,17 +40,15 @@ public:
     // holds no record.
     bool prepareChange(Dataset &list, Opening opening);
 
-    void Button1Click();  // "Запись"
-    void Button3Click();  // worker picker
-    void Button4Click();  // operation picker
-    void Edit6Exit();     // recompute the prices and the sum
+    void submit();  // "Запись"
+    void pickWorker();
+    void pickOperation();
+    void recomputePrices();  // and the sum they give
 
-    // 1 adds a record; any other value changes the current record of the list.
-    int Tag = 1;
-    int workerId = 0;
-    int productId = 0;
-    int operationId = 0;
-    double price = 0;  // final unit price
+    int workerId() const { return m_workerId; }
+    int productId() const { return m_productId; }
+    int operationId() const { return m_operationId; }
+    double unitPrice() const { return m_price; }  // raised for a day off, shift 3 and overtime
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -68,6 +66,10 @@ private:
     Opening m_opening;
     Dataset *m_list = nullptr;
     std::optional<ReadRecord> m_record;  // the record being changed; none when adding
+    int m_workerId = 0;
+    int m_productId = 0;
+    int m_operationId = 0;
+    double m_price = 0;  // final unit price
     double m_basePrice = 0;
 
     QGridLayout *m_fields;

@@ -68,7 +68,7 @@ HoursSheetWindow::HoursSheetWindow(DataModule &data, Services &services, QWidget
     m_looks = monthDayLooks(1, FirstYear);
 
     QPushButton *print = button("Button6", QStringLiteral("Печать"), this);
-    connect(print, &QPushButton::clicked, this, reporting(m_services.messages, this, &HoursSheetWindow::Button6Click));
+    connect(print, &QPushButton::clicked, this, reporting(m_services.messages, this, &HoursSheetWindow::print));
 
     m_month = new QComboBox(this);
     m_month->setObjectName(QStringLiteral("ComboBox1"));
@@ -81,7 +81,7 @@ HoursSheetWindow::HoursSheetWindow(DataModule &data, Services &services, QWidget
         m_year->addItem(QString::number(year));
     for (QComboBox *list : {m_month, m_year}) {
         connect(list, &QComboBox::activated, this,
-                reporting(m_services.messages, this, &HoursSheetWindow::ComboBox1Change));
+                reporting(m_services.messages, this, &HoursSheetWindow::showChosenMonth));
     }
     auto *monthLabel = new QLabel(QStringLiteral("&Месяц"), this);
     monthLabel->setBuddy(m_month);
@@ -90,7 +90,7 @@ HoursSheetWindow::HoursSheetWindow(DataModule &data, Services &services, QWidget
 
     QPushButton *refresh = button("Button5", QStringLiteral("Обновить"), this);
     connect(refresh, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &HoursSheetWindow::Button5Click));
+            reporting(m_services.messages, this, &HoursSheetWindow::refreshLists));
     QPushButton *quit = button("Button4", QStringLiteral("Выход"), this);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -149,7 +149,7 @@ QWidget *HoursSheetWindow::buildShiftPage(int shift)
     columns.push_back(total);
 
     auto *model = new DatasetModel(columns, this);
-    model->setDataset(&m_data.H_Tabel(shift));
+    model->setDataset(&m_data.hoursList(shift));
     QTableView *grid = newDatasetGrid(QStringLiteral("DBGrid%1").arg(shift).toLatin1().constData(), model, page);
     grid->verticalHeader()->setDefaultSectionSize(20);
     m_grids[shift - 1] = grid;
@@ -161,10 +161,9 @@ QWidget *HoursSheetWindow::buildShiftPage(int shift)
         return page;
     m_excel = button("Button2", QStringLiteral("Excel"), page);
     connect(m_excel, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &HoursSheetWindow::Button2Click));
+            reporting(m_services.messages, this, &HoursSheetWindow::exportToSpreadsheet));
     QPushButton *rebuild = button("Button1", QStringLiteral("Перестроить"), page);
-    connect(rebuild, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &HoursSheetWindow::Button1Click));
+    connect(rebuild, &QPushButton::clicked, this, reporting(m_services.messages, this, &HoursSheetWindow::rebuild));
     m_progress = new QProgressBar(page);
     m_progress->setObjectName(QStringLiteral("PB"));
     m_progress->setMinimum(1);
@@ -201,13 +200,13 @@ void HoursSheetWindow::showMonthOf(const QDate &day)
     }
     m_year->setCurrentIndex(m_year->findText(year));
     m_pages->setCurrentIndex(0);
-    ComboBox1Change();
+    showChosenMonth();
 }
 
 void HoursSheetWindow::openLists()
 {
     for (int shift = 1; shift <= DataModule::HoursListCount; ++shift) {
-        Dataset &list = m_data.H_Tabel(shift);
+        Dataset &list = m_data.hoursList(shift);
         list.close();
         list.setParam(QStringLiteral("mnth"), month());
         list.setParam(QStringLiteral("yea"), year());
@@ -218,10 +217,10 @@ void HoursSheetWindow::openLists()
 void HoursSheetWindow::closeLists()
 {
     for (int shift = 1; shift <= DataModule::HoursListCount; ++shift)
-        m_data.H_Tabel(shift).close();
+        m_data.hoursList(shift).close();
 }
 
-void HoursSheetWindow::ComboBox1Change()
+void HoursSheetWindow::showChosenMonth()
 {
     m_looks = monthDayLooks(month(), year());
     for (DatasetModel *model : m_models)
@@ -229,13 +228,13 @@ void HoursSheetWindow::ComboBox1Change()
     openLists();
 }
 
-void HoursSheetWindow::Button5Click()
+void HoursSheetWindow::refreshLists()
 {
     for (int shift = 1; shift <= DataModule::HoursListCount; ++shift)
-        m_data.H_Tabel(shift).reopen();
+        m_data.hoursList(shift).reopen();
 }
 
-void HoursSheetWindow::Button1Click()
+void HoursSheetWindow::rebuild()
 {
     const int days = QDate(year(), month(), 1).daysInMonth();
     closeLists();
@@ -260,7 +259,7 @@ void HoursSheetWindow::Button1Click()
         std::rethrow_exception(failure);
 }
 
-void HoursSheetWindow::Button6Click()
+void HoursSheetWindow::print()
 {
     previewReport(m_services.messages, m_services.reports, [&] {
         const ReportQuery query(m_data, QStringLiteral("H_Tabel"));
@@ -268,7 +267,7 @@ void HoursSheetWindow::Button6Click()
     });
 }
 
-void HoursSheetWindow::Button2Click()
+void HoursSheetWindow::exportToSpreadsheet()
 {
     reportingSpreadsheetErrors(m_services.messages, [this] {
         BusyCursor busy;

@@ -31,11 +31,11 @@ public:
     int month() const;
     int year() const;
 
-    void ComboBox1Change();  // a month or year chosen: the lists and the column looks
-    void Button5Click();     // "Обновить"
-    void Button1Click();     // "Перестроить"
-    void Button6Click();     // "Печать"
-    void Button2Click();     // "Excel"
+    void showChosenMonth();      // a month or year chosen: the lists and the column looks
+    void refreshLists();         // "Обновить"
+    void rebuild();              // "Перестроить"
+    void print();                // "Печать"
+    void exportToSpreadsheet();  // "Excel"
 
     QTableView *grid(int shift) const { return m_grids.at(shift - 1); }
     DayLook dayLook(int day) const { return m_looks.at(day - 1); }

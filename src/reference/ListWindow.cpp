@@ -78,7 +78,7 @@ void ListWindow::showEmptyFilterBox()
 
 void ListWindow::openForEditing(QPushButton *change, QPushButton *add, QPushButton *remove)
 {
-    Tag = 0;
+    setMode(Mode::List);
     m_dataset.open();
     change->setText(QStringLiteral("Изменить"));
     add->show();
@@ -87,7 +87,7 @@ void ListWindow::openForEditing(QPushButton *change, QPushButton *add, QPushButt
 
 void ListWindow::runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove)
 {
-    Tag = 1;
+    setMode(Mode::Choice);
     m_dataset.open();
     choose->setText(QStringLiteral("Выбрать"));
     add->hide();

@@ -14,12 +14,14 @@ class QPushButton;
 class QTableView;
 
 // A reference list: a read-only grid over a shared dataset, a filter box above it and a row of
-// buttons below. The window's Tag is its mode: 0 list mode, 1 choice mode for an editor.
+// buttons below.
 class ListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    int Tag = 0;
+    // List mode shows the items for editing; choice mode picks one for an editor.
+    enum class Mode { List, Choice };
+    Mode mode() const { return m_mode; }
 
     Dataset &dataset() const { return m_dataset; }
     QTableView *grid() const { return m_grid; }
@@ -27,6 +29,8 @@ public:
 
 protected:
     ListWindow(Dataset &dataset, QVector<GridColumn> columns, QWidget *parent);
+
+    void setMode(Mode mode) { m_mode = mode; }
 
     QPushButton *addButton(const char *name, const QString &caption);
     void addButtonStretch();
@@ -55,6 +59,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Mode m_mode = Mode::List;
     Dataset &m_dataset;
     DatasetModel *m_model;
     QTableView *m_grid;

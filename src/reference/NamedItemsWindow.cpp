@@ -25,12 +25,12 @@ NamedItemsWindow::NamedItemsWindow(Dataset &dataset, QVector<GridColumn> columns
         return
             [this, &messages, handler] { reportingDatabaseErrors(messages, [this, handler] { (this->*handler)(); }); };
     };
-    connect(m_add, &QPushButton::clicked, this, run(&NamedItemsWindow::Button1Click));
-    connect(m_change, &QPushButton::clicked, this, run(&NamedItemsWindow::Button2Click));
-    connect(m_delete, &QPushButton::clicked, this, run(&NamedItemsWindow::Button3Click));
-    connect(grid(), &QTableView::doubleClicked, this, run(&NamedItemsWindow::Button2Click));
+    connect(m_add, &QPushButton::clicked, this, run(&NamedItemsWindow::addItem));
+    connect(m_change, &QPushButton::clicked, this, run(&NamedItemsWindow::changeOrChoose));
+    connect(m_delete, &QPushButton::clicked, this, run(&NamedItemsWindow::deleteItem));
+    connect(grid(), &QTableView::doubleClicked, this, run(&NamedItemsWindow::changeOrChoose));
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(filterBox(), &QLineEdit::textChanged, this, &NamedItemsWindow::Edit1Change);
+    connect(filterBox(), &QLineEdit::textChanged, this, &NamedItemsWindow::applyFilter);
 }
 
 void NamedItemsWindow::openList()
@@ -51,10 +51,10 @@ std::optional<NamedItemsWindow::Choice> NamedItemsWindow::choose()
     return m_chosen;
 }
 
-void NamedItemsWindow::Button2Click()
+void NamedItemsWindow::changeOrChoose()
 {
     Dataset &items = dataset();
-    if (Tag != 0) {
+    if (mode() == Mode::Choice) {
         if (items.currentIndex() >= 0)
             m_chosen = Choice{items.value(m_nameField).toString().trimmed(), items.value(m_idField).toInt()};
         accept();
@@ -64,7 +64,7 @@ void NamedItemsWindow::Button2Click()
         changeCurrent();
 }
 
-void NamedItemsWindow::Edit1Change()
+void NamedItemsWindow::applyFilter()
 {
     filterByPrefix(m_nameField, filterBox()->text());
 }

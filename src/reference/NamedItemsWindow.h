@@ -25,10 +25,10 @@ public:
     // Choice mode: shows the list modally and gives back the item chosen, if any.
     std::optional<Choice> choose();
 
-    virtual void Button1Click() = 0;  // add
-    void Button2Click();              // change, or choose
-    virtual void Button3Click() = 0;  // delete
-    void Edit1Change();
+    virtual void addItem() = 0;
+    void changeOrChoose();
+    virtual void deleteItem() = 0;
+    void applyFilter();
 
 protected:
     // `nameField` and `idField` name the dataset's fields of an item's name and key.

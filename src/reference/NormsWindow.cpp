@@ -44,8 +44,8 @@ NormsWindow::NormsWindow(DataModule &data, Services &services, QWidget *parent)
     layout->addLayout(buttons);
     resize(400, 300);
 
-    connect(save, &QPushButton::clicked, this, reporting(m_services.messages, this, &NormsWindow::Button1Click));
-    connect(remove, &QPushButton::clicked, this, reporting(m_services.messages, this, &NormsWindow::Button2Click));
+    connect(save, &QPushButton::clicked, this, reporting(m_services.messages, this, &NormsWindow::saveAndClose));
+    connect(remove, &QPushButton::clicked, this, reporting(m_services.messages, this, &NormsWindow::deleteRow));
 }
 
 void NormsWindow::openFor(int operation)
@@ -54,17 +54,17 @@ void NormsWindow::openFor(int operation)
     m_grid->setCurrentIndex(m_model->index(0, NormsModel::Norma));
 }
 
-void NormsWindow::Button1Click()
+void NormsWindow::saveAndClose()
 {
     // The operations list shows each operation's norm count and lowest price: read them anew.
-    Dataset &operations = m_data.Oper();
+    Dataset &operations = m_data.operations();
     const int row = operations.currentIndex();
     operations.reopen();
     operations.setCurrentIndex(row);
     accept();
 }
 
-void NormsWindow::Button2Click()
+void NormsWindow::deleteRow()
 {
     m_model->removeRow(m_grid->currentIndex().row());
 }
@@ -72,6 +72,6 @@ void NormsWindow::Button2Click()
 void NormsWindow::reject()
 {
     // Escape saves like Enter; a save that failed still lets the window close.
-    if (!reportingDatabaseErrors(m_services.messages, [this] { Button1Click(); }))
+    if (!reportingDatabaseErrors(m_services.messages, [this] { saveAndClose(); }))
         QDialog::reject();
 }

@@ -18,8 +18,8 @@ public:
     // Shows the norm rows of the operation; the caller then shows the window modally.
     void openFor(int operation);
 
-    void Button1Click();  // "Сохранить"
-    void Button2Click();  // "Удалить"
+    void saveAndClose();  // "Сохранить"
+    void deleteRow();     // "Удалить"
 
     NormsModel *model() const { return m_model; }
     QTableView *grid() const { return m_grid; }

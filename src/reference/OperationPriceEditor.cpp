@@ -73,11 +73,10 @@ OperationPriceEditor::OperationPriceEditor(DataModule &data, Services &services,
     setTabOrder(m_price, save);
 
     connect(m_pickProduct, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &OperationPriceEditor::Button3Click));
+            reporting(m_services.messages, this, &OperationPriceEditor::pickProduct));
     connect(pickType, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &OperationPriceEditor::Button4Click));
-    connect(save, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &OperationPriceEditor::Button1Click));
+            reporting(m_services.messages, this, &OperationPriceEditor::pickOperationType));
+    connect(save, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationPriceEditor::submit));
 }
 
 void OperationPriceEditor::prepareAdd()
@@ -88,43 +87,42 @@ void OperationPriceEditor::prepareAdd()
     m_kind->setCurrentIndex(0);
     m_price->setEnabled(true);
     setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
-    Tag = 1;
+    m_changed.reset();
 }
 
 void OperationPriceEditor::prepareChange()
 {
-    Dataset &operations = m_data.Oper();
+    Dataset &operations = m_data.operations();
     setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
-    Tag = 2;
     m_changed = operations.value(QStringLiteral("id")).toInt();
     m_marka->setText(operations.value(QStringLiteral("MARKA")).toString().trimmed());
     m_type->setText(operations.value(QStringLiteral("VID")).toString().trimmed());
     m_kind->setCurrentIndex(operations.value(QStringLiteral("NAIMEN")).toInt() == 0 ? 0 : 1);
     // The price is the norms' business; the box is neither used nor editable here.
     m_price->setEnabled(false);
-    izdel_id = operations.value(QStringLiteral("i_id")).toInt();
-    vid_id = operations.value(QStringLiteral("oper_vid")).toInt();
+    m_productId = operations.value(QStringLiteral("i_id")).toInt();
+    m_operationTypeId = operations.value(QStringLiteral("oper_vid")).toInt();
 }
 
-void OperationPriceEditor::Button3Click()
+void OperationPriceEditor::pickProduct()
 {
     if (const std::optional<ProductsWindow::Choice> chosen = m_products.choose()) {
         m_marka->setText(chosen->name);
-        izdel_id = chosen->id;
+        m_productId = chosen->id;
     }
 }
 
-void OperationPriceEditor::Button4Click()
+void OperationPriceEditor::pickOperationType()
 {
     if (const std::optional<OperationTypesWindow::Choice> chosen = m_types.choose()) {
         m_type->setText(chosen->name);
-        vid_id = chosen->id;
+        m_operationTypeId = chosen->id;
     }
 }
 
-void OperationPriceEditor::Button1Click()
+void OperationPriceEditor::submit()
 {
-    const bool adding = Tag == 1;
+    const bool adding = !m_changed;
     if (m_marka->text().trimmed().isEmpty() || m_type->text().trimmed().isEmpty() ||
         (adding && m_price->text().trimmed().isEmpty())) {
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(RequiredMessage));
@@ -135,22 +133,22 @@ void OperationPriceEditor::Button1Click()
 
 void OperationPriceEditor::save()
 {
-    const OperationKey key{vid_id, m_kind->currentIndex(), izdel_id};
+    const OperationKey key{m_operationTypeId, m_kind->currentIndex(), m_productId};
     std::optional<int> current = m_changed;
-    if (Tag == 1) {
+    if (!m_changed) {
         // An unreadable price is refused before anything is written; the editor keeps the text.
         const std::optional<double> price = decimalOrReport(m_services.messages, m_price->text().trimmed());
         if (!price)
             return;
         current = addOperation(m_data, key, *price);
-    } else if (!changeOperation(m_data, m_changed, key)) {
+    } else if (!changeOperation(m_data, *m_changed, key)) {
         current.reset();
     }
     if (!current) {
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateOperationMessage));
         return;
     }
-    Dataset &operations = m_data.Oper();
+    Dataset &operations = m_data.operations();
     operations.reopen();
     operations.locate(QStringLiteral("id"), *current);
     accept();

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class DataModule;
 class OperationTypesWindow;
 class ProductsWindow;
@@ -23,14 +25,12 @@ public:
     // The current row of the shared Oper list.
     void prepareChange();
 
-    void Button1Click();  // "Записать"
-    void Button3Click();  // product picker
-    void Button4Click();  // operation type picker
+    void submit();  // "Записать"
+    void pickProduct();
+    void pickOperationType();
 
-    // 1 adds an operation; any other value changes the current row of Oper.
-    int Tag = 1;
-    int izdel_id = 0;
-    int vid_id = 0;
+    int productId() const { return m_productId; }
+    int operationTypeId() const { return m_operationTypeId; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -42,7 +42,9 @@ private:
     Services &m_services;
     ProductsWindow &m_products;
     OperationTypesWindow &m_types;
-    int m_changed = 0;
+    std::optional<int> m_changed;  // the operation changed; none when adding
+    int m_productId = 0;
+    int m_operationTypeId = 0;
     QLineEdit *m_marka;  // Edit1
     QLineEdit *m_type;   // Edit2
     QComboBox *m_kind;   // ComboBox1

@@ -22,44 +22,41 @@ OperationTypeEditor::OperationTypeEditor(DataModule &data, Services &services, Q
     auto *group = new QGroupBox(QStringLiteral("Вид операции"), this);
     auto *fields = new QGridLayout(group);
     m_name = addField(fields, "Edit1", QStringLiteral("&Операция"), 0);
-    m_name->setMaxLength(50);
+    limitCharacters(m_name, 50);
     m_name->setMinimumWidth(280);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     QPushButton *save = addSaveAndCancel(this, layout, QStringLiteral("Записать"));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(save, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &OperationTypeEditor::Button1Click));
+    connect(save, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationTypeEditor::submit));
 }
 
 void OperationTypeEditor::prepareAdd()
 {
     m_name->clear();
     setWindowTitle(QStringLiteral("Заведение нового вида операций"));
-    Tag = 1;
     m_changed.reset();
 }
 
 void OperationTypeEditor::prepareChange(int id, const QString &name)
 {
     setWindowTitle(QStringLiteral("Изменение данных вида операции"));
-    Tag = 2;
     m_changed = id;
     m_name->setText(name.trimmed());
 }
 
-void OperationTypeEditor::Button1Click()
+void OperationTypeEditor::submit()
 {
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
         m_services.messages.error(QStringLiteral("Ошибка"), QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    if (!saveOperationType(m_data, Tag == 1 ? std::nullopt : m_changed, name)) {
+    if (!saveOperationType(m_data, m_changed, name)) {
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateOperationTypeMessage));
         return;
     }
-    m_data.Vid_oper().reopen();
+    m_data.operationTypes().reopen();
     accept();
 }
 

@@ -18,10 +18,7 @@ public:
     void prepareAdd();
     void prepareChange(int id, const QString &name);
 
-    void Button1Click();  // "Записать"
-
-    // 1 adds a type; any other value renames the one given to prepareChange.
-    int Tag = 1;
+    void submit();  // "Записать"
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -29,6 +26,6 @@ protected:
 private:
     DataModule &m_data;
     Services &m_services;
-    std::optional<int> m_changed;
-    QLineEdit *m_name;  // Edit1
+    std::optional<int> m_changed;  // the type renamed; none when adding
+    QLineEdit *m_name;             // Edit1
 };

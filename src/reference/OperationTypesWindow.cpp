@@ -6,8 +6,8 @@
 #include "ui/Services.h"
 
 OperationTypesWindow::OperationTypesWindow(DataModule &data, Services &services, QWidget *parent)
-    : NamedItemsWindow(data.Vid_oper(), {{.field = "VID", .title = "Операции", .width = 309}}, QStringLiteral("VID"),
-                       QStringLiteral("ID"), services.messages, parent)
+    : NamedItemsWindow(data.operationTypes(), {{.field = "VID", .title = "Операции", .width = 309}},
+                       QStringLiteral("VID"), QStringLiteral("ID"), services.messages, parent)
     , m_data(data)
     , m_services(services)
     , m_editor(new OperationTypeEditor(data, services, this))
@@ -17,7 +17,7 @@ OperationTypesWindow::OperationTypesWindow(DataModule &data, Services &services,
     resize(400, 520);
 }
 
-void OperationTypesWindow::Button1Click()
+void OperationTypesWindow::addItem()
 {
     m_editor->prepareAdd();
     m_editor->exec();
@@ -25,12 +25,12 @@ void OperationTypesWindow::Button1Click()
 
 void OperationTypesWindow::changeCurrent()
 {
-    Dataset &types = m_data.Vid_oper();
+    Dataset &types = m_data.operationTypes();
     m_editor->prepareChange(types.value(QStringLiteral("ID")).toInt(), types.value(QStringLiteral("VID")).toString());
     m_editor->exec();
 }
 
-void OperationTypesWindow::Button3Click()
+void OperationTypesWindow::deleteItem()
 {
     deleteCurrent(
         m_services.messages, QStringLiteral("Удалить вид операции?"), QStringLiteral("ID"),

@@ -14,8 +14,8 @@ class OperationTypesWindow : public NamedItemsWindow
 public:
     OperationTypesWindow(DataModule &data, Services &services, QWidget *parent = nullptr);
 
-    void Button1Click() override;
-    void Button3Click() override;
+    void addItem() override;
+    void deleteItem() override;
 
     OperationTypeEditor *editor() const { return m_editor; }
 

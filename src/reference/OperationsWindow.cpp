@@ -19,7 +19,7 @@
 
 OperationsWindow::OperationsWindow(DataModule &data, Services &services, ProductsWindow &products,
                                    OperationTypesWindow &types, QWidget *parent)
-    : ListWindow(data.Oper(),
+    : ListWindow(data.operations(),
                  {{.field = "MARKA", .title = "Марка", .width = 200},
                   {.field = "VID", .title = "Опреция", .width = 243},
                   {.field = "cena", .title = "Цена (min)", .width = 74},
@@ -49,16 +49,14 @@ OperationsWindow::OperationsWindow(DataModule &data, Services &services, Product
     m_prices->hide();
     addButtonStretch();
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
-    connect(m_add, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationsWindow::Button1Click));
+    connect(m_add, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationsWindow::addItem));
     connect(m_change, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &OperationsWindow::Button2Click));
-    connect(m_delete, &QPushButton::clicked, this,
-            reporting(m_services.messages, this, &OperationsWindow::Button3Click));
-    connect(excel, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationsWindow::Button5Click));
+            reporting(m_services.messages, this, &OperationsWindow::changeOrChoose));
+    connect(m_delete, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationsWindow::deleteItem));
+    connect(excel, &QPushButton::clicked, this, reporting(m_services.messages, this, &OperationsWindow::exportPrices));
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid(), &QTableView::doubleClicked, this,
-            reporting(m_services.messages, this, &OperationsWindow::DBGrid1DblClick));
-    connect(filterBox(), &QLineEdit::textChanged, this, &OperationsWindow::Edit1Change);
+    connect(grid(), &QTableView::doubleClicked, this, reporting(m_services.messages, this, &OperationsWindow::openRow));
+    connect(filterBox(), &QLineEdit::textChanged, this, &OperationsWindow::applyFilter);
 }
 
 void OperationsWindow::openList()
@@ -68,14 +66,14 @@ void OperationsWindow::openList()
 
 void OperationsWindow::closeList()
 {
-    m_data.Oper().close();
+    m_data.operations().close();
 }
 
 std::optional<OperationsWindow::Operation> OperationsWindow::choose(std::optional<int> startOperation)
 {
-    Tag = 1;
+    setMode(Mode::Choice);
     m_chosen.reset();
-    Dataset &operations = m_data.Oper();
+    Dataset &operations = m_data.operations();
     operations.open();
     if (startOperation)
         operations.locate(QStringLiteral("id"), *startOperation);
@@ -95,16 +93,16 @@ std::optional<OperationsWindow::Operation> OperationsWindow::choose(std::optiona
     return m_chosen;
 }
 
-void OperationsWindow::Button1Click()
+void OperationsWindow::addItem()
 {
     m_editor->prepareAdd();
     m_editor->exec();
 }
 
-void OperationsWindow::Button2Click()
+void OperationsWindow::changeOrChoose()
 {
-    Dataset &operations = m_data.Oper();
-    if (Tag == 0) {
+    Dataset &operations = m_data.operations();
+    if (mode() == Mode::List) {
         if (operations.currentIndex() < 0)
             return;
         m_editor->prepareChange();
@@ -125,7 +123,7 @@ void OperationsWindow::Button2Click()
     accept();
 }
 
-void OperationsWindow::Button3Click()
+void OperationsWindow::deleteItem()
 {
     deleteCurrent(
         m_services.messages, QStringLiteral("Удалить операцию?"), QStringLiteral("id"),
@@ -135,7 +133,7 @@ void OperationsWindow::Button3Click()
         });
 }
 
-void OperationsWindow::Button5Click()
+void OperationsWindow::exportPrices()
 {
     reportingSpreadsheetErrors(m_services.messages, [this] {
         BusyCursor busy;
@@ -144,11 +142,11 @@ void OperationsWindow::Button5Click()
     });
 }
 
-void OperationsWindow::DBGrid1DblClick()
+void OperationsWindow::openRow()
 {
-    Dataset &operations = m_data.Oper();
-    if (!m_prices->isChecked() || Tag != 0) {
-        Button2Click();
+    Dataset &operations = m_data.operations();
+    if (!m_prices->isChecked() || mode() == Mode::Choice) {
+        changeOrChoose();
         return;
     }
     if (operations.currentIndex() < 0)
@@ -157,7 +155,7 @@ void OperationsWindow::DBGrid1DblClick()
     m_norms->exec();
 }
 
-void OperationsWindow::Edit1Change()
+void OperationsWindow::applyFilter()
 {
     const QString text = filterBox()->text();
     filterByPrefix(QStringLiteral("marka"), text.trimmed().isEmpty() ? QString() : text);

@@ -39,12 +39,12 @@ public:
     // and gives back the operation chosen, if any. The list stays open on the chosen row.
     std::optional<Operation> choose(std::optional<int> startOperation);
 
-    void Button1Click();  // add
-    void Button2Click();  // change, or choose
-    void Button3Click();  // delete
-    void Button5Click();  // "Excel": the price list
-    void DBGrid1DblClick();
-    void Edit1Change();
+    void addItem();
+    void changeOrChoose();
+    void deleteItem();
+    void exportPrices();  // "Excel": the price list
+    void openRow();
+    void applyFilter();
 
     OperationPriceEditor *priceEditor() const { return m_editor; }
     NormsWindow *normsWindow() const { return m_norms; }

@@ -23,7 +23,7 @@ ProductEditor::ProductEditor(DataModule &data, Services &services, QWidget *pare
     auto *group = new QGroupBox(QStringLiteral("Данные об изделии"), this);
     auto *fields = new QGridLayout(group);
     m_marka = addField(fields, "Edit1", QStringLiteral("&Марка"), 0);
-    m_marka->setMaxLength(50);
+    limitCharacters(m_marka, 50);
     m_marka->setMinimumWidth(280);
     m_massa = addField(fields, "Edit2", QStringLiteral("&Коробки"), 1);
     acceptDecimalKeysOnly(m_massa);
@@ -31,7 +31,7 @@ ProductEditor::ProductEditor(DataModule &data, Services &services, QWidget *pare
     layout->addWidget(group);
     QPushButton *save = addSaveAndCancel(this, layout, QStringLiteral("Записать"));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(save, &QPushButton::clicked, this, reporting(m_services.messages, this, &ProductEditor::Button1Click));
+    connect(save, &QPushButton::clicked, this, reporting(m_services.messages, this, &ProductEditor::submit));
 }
 
 void ProductEditor::prepareAdd()
@@ -39,20 +39,18 @@ void ProductEditor::prepareAdd()
     m_marka->clear();
     m_massa->clear();
     setWindowTitle(QStringLiteral("Заведение нового изделия"));
-    Tag = 1;
     m_changed.reset();
 }
 
 void ProductEditor::prepareChange(int id, const QString &marka, const QString &massa)
 {
     setWindowTitle(QStringLiteral("Изменение данных изделия"));
-    Tag = 2;
     m_changed = id;
     m_marka->setText(marka.trimmed());
     m_massa->setText(massa.trimmed());
 }
 
-void ProductEditor::Button1Click()
+void ProductEditor::submit()
 {
     if (m_marka->text().trimmed().isEmpty() || m_massa->text().trimmed().isEmpty()) {
         m_services.messages.error(QStringLiteral("Ошибка"), QStringLiteral("Все поля должны быть заполнены!"));
@@ -67,12 +65,12 @@ void ProductEditor::save()
     const std::optional<double> massa = decimalOrReport(m_services.messages, m_massa->text().trimmed());
     if (!massa)
         return;
-    const Product product{Tag == 1 ? std::nullopt : m_changed, m_marka->text().trimmed(), *massa};
+    const Product product{m_changed, m_marka->text().trimmed(), *massa};
     if (!saveProduct(m_data, product)) {
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(DuplicateProductMessage));
         return;
     }
-    m_data.Izdel().reopen();
+    m_data.products().reopen();
     accept();
 }
 

@@ -19,10 +19,7 @@ public:
     void prepareAdd();
     void prepareChange(int id, const QString &marka, const QString &massa);
 
-    void Button1Click();  // "Записать"
-
-    // 1 adds a product; any other value changes the one given to prepareChange.
-    int Tag = 1;
+    void submit();  // "Записать"
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -32,7 +29,7 @@ private:
 
     DataModule &m_data;
     Services &m_services;
-    std::optional<int> m_changed;
-    QLineEdit *m_marka;  // Edit1
-    QLineEdit *m_massa;  // Edit2
+    std::optional<int> m_changed;  // the product changed; none when adding
+    QLineEdit *m_marka;            // Edit1
+    QLineEdit *m_massa;            // Edit2
 };

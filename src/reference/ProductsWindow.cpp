@@ -23,7 +23,7 @@ QString massaText(const QVariant &value)
 }  // namespace
 
 ProductsWindow::ProductsWindow(DataModule &data, Services &services, QWidget *parent)
-    : NamedItemsWindow(data.Izdel(),
+    : NamedItemsWindow(data.products(),
                        {{.field = "MARKA", .title = "Марка изделия", .width = 315},
                         {.field = "massa", .title = "Коробки", .width = 67, .format = massaText}},
                        QStringLiteral("MARKA"), QStringLiteral("ID"), services.messages, parent)
@@ -41,9 +41,9 @@ ProductsWindow::ProductsWindow(DataModule &data, Services &services, QWidget *pa
     grid()->installEventFilter(this);
 }
 
-void ProductsWindow::Button1Click()
+void ProductsWindow::addItem()
 {
-    Dataset &products = m_data.Izdel();
+    Dataset &products = m_data.products();
     const int row = products.currentIndex();
     m_editor->prepareAdd();
     m_editor->exec();
@@ -52,7 +52,7 @@ void ProductsWindow::Button1Click()
 
 void ProductsWindow::changeCurrent()
 {
-    Dataset &products = m_data.Izdel();
+    Dataset &products = m_data.products();
     const int row = products.currentIndex();
     m_editor->prepareChange(products.value(QStringLiteral("ID")).toInt(),
                             products.value(QStringLiteral("MARKA")).toString(),
@@ -61,7 +61,7 @@ void ProductsWindow::changeCurrent()
     products.setCurrentIndex(row);
 }
 
-void ProductsWindow::Button3Click()
+void ProductsWindow::deleteItem()
 {
     deleteCurrent(
         m_services.messages, QStringLiteral("Удалить изделие?"), QStringLiteral("ID"),
@@ -77,11 +77,11 @@ bool ProductsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter on a row, or in the filter box when choosing, does what a double-click does, as
     // Button2 is never shown.
-    const bool choosing = watched == filterBox() && Tag != 0;
+    const bool choosing = watched == filterBox() && mode() == Mode::Choice;
     if ((watched == grid() || choosing) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            reportingDatabaseErrors(m_services.messages, [this] { Button2Click(); });
+            reportingDatabaseErrors(m_services.messages, [this] { changeOrChoose(); });
             return true;
         }
     }

@@ -15,8 +15,8 @@ class ProductsWindow : public NamedItemsWindow
 public:
     ProductsWindow(DataModule &data, Services &services, QWidget *parent = nullptr);
 
-    void Button1Click() override;
-    void Button3Click() override;
+    void addItem() override;
+    void deleteItem() override;
 
     ProductEditor *editor() const { return m_editor; }
 

@@ -9,7 +9,7 @@
 #include <QTableView>
 
 WorkersWindow::WorkersWindow(DataModule &data, Services &services, QWidget *parent)
-    : ListWindow(data.Workers(),
+    : ListWindow(data.workers(),
                  {{.field = "fio", .title = "ФИО", .width = 373},
                   {.field = "s_staffpos_hl", .title = "Должность", .width = 277}},
                  parent)
@@ -22,41 +22,41 @@ WorkersWindow::WorkersWindow(DataModule &data, Services &services, QWidget *pare
     m_choose = addButton("Button2", QStringLiteral("Изменить"));
     addButtonStretch();
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
-    connect(m_choose, &QPushButton::clicked, this, &WorkersWindow::Button2Click);
+    connect(m_choose, &QPushButton::clicked, this, &WorkersWindow::chooseCurrent);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid(), &QTableView::doubleClicked, this, &WorkersWindow::Button2Click);
-    connect(filterBox(), &QLineEdit::textChanged, this, &WorkersWindow::Edit1Change);
+    connect(grid(), &QTableView::doubleClicked, this, &WorkersWindow::chooseCurrent);
+    connect(filterBox(), &QLineEdit::textChanged, this, &WorkersWindow::applyFilter);
 }
 
 void WorkersWindow::openList()
 {
-    Tag = 0;
-    m_data.Workers().open();
+    setMode(Mode::List);
+    m_data.workers().open();
     m_choose->hide();
 }
 
 void WorkersWindow::closeList()
 {
-    m_data.Workers().close();
+    m_data.workers().close();
 }
 
 std::optional<WorkersWindow::Worker> WorkersWindow::choose()
 {
-    Tag = 1;
+    setMode(Mode::Choice);
     m_chosen.reset();
-    m_data.Workers().open();
+    m_data.workers().open();
     m_choose->setText(QStringLiteral("Выбрать"));
     m_choose->setDefault(true);
     m_choose->show();
     showEmptyFilterBox();
     exec();
-    m_data.Workers().close();
+    m_data.workers().close();
     return m_chosen;
 }
 
-void WorkersWindow::Button2Click()
+void WorkersWindow::chooseCurrent()
 {
-    Dataset &workers = m_data.Workers();
+    Dataset &workers = m_data.workers();
     if (!workers.isEmpty() && workers.currentIndex() >= 0) {
         const std::optional<int> id =
             integerOrReport(m_services.messages, workers.value(QStringLiteral("id")).toString());
@@ -67,7 +67,7 @@ void WorkersWindow::Button2Click()
     accept();
 }
 
-void WorkersWindow::Edit1Change()
+void WorkersWindow::applyFilter()
 {
     filterByPrefix(QStringLiteral("fio"), filterBox()->text());
 }

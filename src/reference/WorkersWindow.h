@@ -27,8 +27,8 @@ public:
     // Choice mode: shows the list modally and gives back the worker chosen, if any.
     std::optional<Worker> choose();
 
-    void Button2Click();
-    void Edit1Change();
+    void chooseCurrent();
+    void applyFilter();
 
 private:
     DataModule &m_data;

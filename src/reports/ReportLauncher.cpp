@@ -82,7 +82,7 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
     m_excel = new QPushButton(QStringLiteral("Excel (0 из 0)"), this);
     m_excel->setObjectName(QStringLiteral("Button6"));
     m_excel->setAutoDefault(false);
-    connect(m_excel, &QPushButton::clicked, this, reporting(m_services.messages, this, &ReportLauncher::Button6Click));
+    connect(m_excel, &QPushButton::clicked, this, reporting(m_services.messages, this, &ReportLauncher::exportSummary));
     layout->addWidget(m_excel);
 
     m_closeMonth = new QPushButton(QStringLiteral("Закрыть месяц…"), this);
@@ -148,7 +148,7 @@ void ReportLauncher::runReport(PeriodReport report)
     });
 }
 
-void ReportLauncher::Button6Click()
+void ReportLauncher::exportSummary()
 {
     reportingSpreadsheetErrors(m_services.messages, [this] {
         BusyCursor busy;

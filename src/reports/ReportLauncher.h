@@ -33,7 +33,7 @@ public:
     // Runs one report: reads its rows anew, lays it out and shows the preview.
     void runReport(PeriodReport report);
     // The product summary of the period and kind into a new spreadsheet.
-    void Button6Click();
+    void exportSummary();
     QPushButton *excelButton() const { return m_excel; }
     // "Закрыть месяц…": the main window opens the month closing from here.
     QPushButton *closeMonthButton() const { return m_closeMonth; }
