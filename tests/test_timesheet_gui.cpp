@@ -41,10 +41,10 @@ const QDate Monday(2024, 3, 11);
 const QStringList MainControls{"Button1",      "Button2",      "Button3",      "Button8", "Button4", "RadioButton1",
                                "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",   "DBGrid2", "DateT",
                                "N1",           "N2",           "N3",           "N4",      "N5",      "N6",
-                               "N7",           "N8",           "N10",          "N11"};
+                               "N7",           "N8",           "N10",          "N11",     "historyButton"};
 
 const QStringList LauncherControls{"RadioGroup1", "DTPicker1", "DTPicker2", "Button4", "Button2",
-                                   "Button1",     "Button3",   "Button6",   "Button5"};
+                                   "Button1",     "Button3",   "Button6",   "Button5", "closeMonthButton"};
 
 QStringList disabledControls(QObject &window, const QStringList &names)
 {
@@ -123,16 +123,19 @@ void TimesheetGuiTest::loginDisablesByRole_data()
     QTest::addColumn<QStringList>("launcherDisabled");
     QTest::addColumn<int>("kind");
     const QStringList design{"N1", "N3"};
-    const QStringList onlyProductDetail{"Button4", "Button2", "Button1", "Button6"};
+    // Neither closes months nor reads the history of changes.
+    const QStringList onlyProductDetail{"Button4", "Button2", "Button1", "Button6", "closeMonthButton"};
     QTest::newRow("accountant") << " kovrin "
                                 << QStringList{"Button1",      "Button2",      "Button3",      "Button8",
                                                "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
                                                "CBox1",        "DBGrid2",      "DateT",        "N1",
                                                "N2",           "N3",           "N11"}
                                 << QStringList{} << 0;
-    QTest::newRow("foreman") << "dravelo" << QStringList{"Button2", "Button3", "N1", "N2", "N3", "N11"}
+    QTest::newRow("foreman") << "dravelo"
+                             << QStringList{"Button2", "Button3", "N1", "N2", "N3", "N11", "historyButton"}
                              << onlyProductDetail << 0;
-    QTest::newRow("warehouse") << "vimro" << QStringList{"Button1", "Button2", "Button3", "N1", "N2", "N3", "N11"}
+    QTest::newRow("warehouse") << "vimro"
+                               << QStringList{"Button1", "Button2", "Button3", "N1", "N2", "N3", "N11", "historyButton"}
                                << (QStringList{"RadioGroup1"} + onlyProductDetail) << 1;
     QTest::newRow("administrator") << "6184" << design << QStringList{} << 0;
     QTest::newRow("administrator long key") << "61370425" << design << QStringList{} << 0;
@@ -164,6 +167,9 @@ void TimesheetGuiTest::loginDisablesByRole()
     QCOMPARE(disabledControls(launcher, LauncherControls), launcherDisabled);
     QTEST(launcher.kindChoice()->itemIndex(), "kind");
     QCOMPARE(main.role(), roleForKey(key));
+    // The server records the role with every change made from here on.
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select current_setting('piecework.role')")).toString(),
+             roleName(main.role()));
     QCOMPARE(main.currentShift(), 1);
     QCOMPARE(m_session->data.shiftList(4).param(QStringLiteral("ok")).toString(), QStringLiteral("ta"));
     QVERIFY(messages.shown.isEmpty());

@@ -6,6 +6,7 @@
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
 #include "app/VersionGate.h"
+#include "data/ClosedMonth.h"
 #include "data/Clock.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
@@ -14,6 +15,9 @@
 #include "entries/EntryDialog.h"
 #include "entries/EntryStore.h"
 #include "hours/HoursSheetWindow.h"
+#include "months/CloseMonthDialog.h"
+#include "months/HistoryWindow.h"
+#include "months/MonthsStore.h"
 #include "reference/OperationTypesWindow.h"
 #include "reference/OperationsWindow.h"
 #include "reference/ProductsWindow.h"
@@ -35,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,8 +78,12 @@ const QVector<Restriction> &restrictions()
          {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",
           "Button8", "DBGrid2", "N2", "N11", "DateT"},
          {}},
-        {Role::Foreman, {"Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button4", "Button6"}},
-        {Role::Warehouse, {"Button1", "Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button6", "Button4"}},
+        {Role::Foreman,
+         {"Button2", "Button3", "N2", "N11", "historyButton", "historyAction"},
+         {"Button1", "Button2", "Button4", "Button6", "closeMonthButton"}},
+        {Role::Warehouse,
+         {"Button1", "Button2", "Button3", "N2", "N11", "historyButton", "historyAction"},
+         {"Button1", "Button2", "Button6", "Button4", "closeMonthButton"}},
     };
     return table;
 }
@@ -104,6 +113,8 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     m_entry = new EntryDialog(m_data, m_services, *m_workersList, *m_operationsList, this);
     m_reportLauncher = new ReportLauncher(m_data, m_services, this);
     m_hoursSheet = new HoursSheetWindow(m_data, m_services, this);
+    connect(m_reportLauncher->closeMonthButton(), &QPushButton::clicked, this,
+            reporting(m_services.messages, this, &TimesheetWindow::closeMonth));
     buildMenu();
     buildTopRow();
     buildGrid();
@@ -228,6 +239,20 @@ void TimesheetWindow::buildGrid()
         if (Dataset *list = m_model->dataset())
             showCurrentRow(*list);
     });
+    auto *history = new QAction(QStringLiteral("История"), m_grid);
+    history->setObjectName(QStringLiteral("historyAction"));
+    history->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    history->setShortcutContext(Qt::WindowShortcut);
+    connect(history, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::showHistory));
+    m_grid->addAction(history);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_closedMonth = new QLabel(this);
+    m_closedMonth->setObjectName(QStringLiteral("closedMonthLine"));
+    m_closedMonth->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    m_closedMonth->setWordWrap(true);
+    m_closedMonth->hide();
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_closedMonth);
     static_cast<QVBoxLayout *>(layout())->addWidget(m_grid, 1);
 }
 
@@ -248,6 +273,9 @@ void TimesheetWindow::buildButtons()
             reporting(m_services.messages, this, &TimesheetWindow::changeRecord));
     connect(addButton("Button3", QStringLiteral("Удалить")), &QPushButton::clicked, this,
             reporting(m_services.messages, this, &TimesheetWindow::deleteRecord));
+    QPushButton *history = addButton("historyButton", QStringLiteral("История"));
+    history->setToolTip(QStringLiteral("Изменения выбранной записи (Ctrl+H)"));
+    connect(history, &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::showHistory));
     row->addStretch();
     QPushButton *refresh = addButton("Button8", QStringLiteral("Обновить"));
     connect(refresh, &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::refreshLists));
@@ -300,6 +328,7 @@ void TimesheetWindow::enterAs(Role role)
 void TimesheetWindow::applyRole(Role role)
 {
     m_role = role;
+    m_data.setProgramRole(roleName(role));
     for (const Restriction &restriction : restrictions()) {
         if (restriction.role != role)
             continue;
@@ -336,6 +365,11 @@ void TimesheetWindow::loadShiftLists()
 
 void TimesheetWindow::reopenShiftLists()
 {
+    const bool closed = isMonthClosed(m_data, m_dateT->date());
+    m_closedMonth->setText(closed ? QStringLiteral("Месяц %1 закрыт: записи этого дня можно только смотреть.")
+                                        .arg(monthInWords(m_dateT->date()))
+                                  : QString());
+    m_closedMonth->setVisible(closed);
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
         m_data.shiftList(shift).close();
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
@@ -403,7 +437,7 @@ void TimesheetWindow::toggleConfirmation()
     if (m_role == Role::Foreman)
         return;
     Dataset &list = currentShiftList();
-    if (list.isEmpty() || list.currentIndex() < 0)
+    if (list.isEmpty() || list.currentIndex() < 0 || refusedInClosedMonth())
         return;
     const int current = list.currentIndex();
     setConfirmation(m_data, list.value(QStringLiteral("id")).toInt(),
@@ -434,6 +468,8 @@ void TimesheetWindow::addRecord()
 void TimesheetWindow::changeRecord()
 {
     Dataset &list = currentShiftList();
+    if (!list.isEmpty() && refusedInClosedMonth())
+        return;
     if (!m_entry->prepareChange(list, {shownShift(), m_dayOff->isChecked()}))
         return;
     const int row = list.currentIndex();
@@ -447,7 +483,8 @@ void TimesheetWindow::changeRecord()
 void TimesheetWindow::deleteRecord()
 {
     Dataset &list = currentShiftList();
-    if (list.isEmpty() || list.currentIndex() < 0 || list.value(QStringLiteral("id")).toString().isEmpty())
+    if (list.isEmpty() || list.currentIndex() < 0 || list.value(QStringLiteral("id")).toString().isEmpty() ||
+        refusedInClosedMonth())
         return;
     if (!m_services.messages.question(QStringLiteral("Удаление"), QStringLiteral("Удалить позицию из списка?")))
         return;
@@ -458,6 +495,31 @@ void TimesheetWindow::deleteRecord()
     list.reopen();
     if (outcome == DeleteOutcome::ChangedElsewhere)
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(ChangedBeforeDeleteMessage));
+}
+
+bool TimesheetWindow::refusedInClosedMonth()
+{
+    if (!isMonthClosed(m_data, m_dateT->date()))
+        return false;
+    m_services.messages.error(QStringLiteral("Месяц закрыт"), closedMonthMessage(m_dateT->date()));
+    return true;
+}
+
+void TimesheetWindow::showHistory()
+{
+    Dataset &list = currentShiftList();
+    if (list.isEmpty() || list.currentIndex() < 0)
+        return;
+    HistoryWindow window(m_data, this);
+    window.showRecord(list.value(QStringLiteral("id")).toInt());
+    window.exec();
+}
+
+void TimesheetWindow::closeMonth()
+{
+    CloseMonthDialog dialog(m_data, m_services, m_reportLauncher);
+    dialog.prepare(m_dateT->date(), mayReopenMonths(m_role));
+    dialog.exec();
 }
 
 void TimesheetWindow::openWorkers()
