@@ -140,8 +140,7 @@ void SchemaTest::ownerSetUpGrantsTheProgramsRole()
     // and the program's role gets what it needs.
     m_session->db.exec(QStringLiteral("drop schema accounts_dep cascade"));
     m_session->db.exec(QStringLiteral("revoke usage on schema hrms_staffpos from sys"));
-    TestServices services;
-    DataModule owner(services.messages, QStringLiteral("owner"));
+    DataModule owner(QStringLiteral("owner"));
     owner.connectTo(connectionStringAs(m_session->db.name(), TestDatabase::server(), QStringLiteral("postgres")));
     const SchemaReport applied = setUpSchema(owner, SchemaMode::Apply);
     QCOMPARE(applied.grantsNeeded,

@@ -1,5 +1,6 @@
 #include "cli/SchemaCommand.h"
 
+#include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
@@ -84,29 +85,20 @@ QString summary(const SchemaReport &report, SchemaMode mode)
 
 int runSchemaCommand(const QStringList &arguments, QTextStream &output, QTextStream &errors)
 {
-    if (printsHelp(arguments, output, Usage))
-        return 0;
-    const QString action = arguments.value(0);
-    if (action != QLatin1String("check") && action != QLatin1String("apply")) {
-        errors << (action.isEmpty() ? QStringLiteral("check or apply?")
-                                    : QStringLiteral("unknown action '%1'").arg(action))
-               << '\n'
-               << Usage;
-        return 2;
-    }
-    const SchemaMode mode = action == QLatin1String("apply") ? SchemaMode::Apply : SchemaMode::Check;
-    QCommandLineParser parser;
-    if (!parseOptions(parser, {"database", "server", "user"}, arguments.mid(1), errors, Usage))
-        return 2;
-    return runCommand(errors, Usage, [&] {
-        const QString database = requiredOption(parser, QStringLiteral("database"));
-        const QString server = requiredOption(parser, QStringLiteral("server"));
-        const QString role = optionOr(parser, QStringLiteral("user"), QString::fromLatin1(ProgramRole));
+    const CommandSyntax syntax{"schema", Usage, {"database", "server", "user"}, true};
+    return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
+        const QString &action = given.subject();
+        if (action != QLatin1String("check") && action != QLatin1String("apply"))
+            throw BadArgument{action.isEmpty() ? QStringLiteral("не указано действие: check или apply")
+                                               : QStringLiteral("неизвестное действие «%1»").arg(action)};
+        const SchemaMode mode = action == QLatin1String("apply") ? SchemaMode::Apply : SchemaMode::Check;
+        const QString database = requiredOption(given, QStringLiteral("database"));
+        const QString server = requiredOption(given, QStringLiteral("server"));
+        const QString role = optionOr(given, QStringLiteral("user"), QString::fromLatin1(ProgramRole));
         static const QRegularExpression RoleName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         if (!RoleName.match(role).hasMatch())
-            throw BadArgument{QStringLiteral("--user must be a role name of letters, digits and _")};
-        StreamMessages messages(errors);
-        DataModule data(messages, QStringLiteral("schema"));
+            throw BadArgument{QStringLiteral("--user: имя роли из латинских букв, цифр и _")};
+        DataModule data(QStringLiteral("schema"));
         data.connectTo(connectionStringAs(database, server, role));
         try {
             const SchemaReport report = setUpSchema(data, mode);
