@@ -77,6 +77,7 @@ private slots:
     void dayOffFollowsWeekday();
     void confirmationColumnColours();
     void shiftButtonsRebindGrid();
+    void tabLeavesTheGrid();
     void reportLauncherOpensOnPreviousMonth();
 
 private:
@@ -344,6 +345,24 @@ void TimesheetGuiTest::shiftButtonsRebindGrid()
     QCOMPARE(shownBackground(overtime), QColor(0, 128, 0));
     QVERIFY(!shownBold(first));
     QVERIFY(shownBackground(first) != QColor(0, 128, 0));
+}
+
+void TimesheetGuiTest::tabLeavesTheGrid()
+{
+    addRecords(Monday, {QStringLiteral("no"), QStringLiteral("no")});
+    TimesheetWindow main(m_session->data, m_session->services);
+    openLists(main, Monday);
+    main.selectShift(1);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    main.grid()->setFocus();
+    m_session->data.shiftList(1).setCurrentIndex(0);
+    QTest::keyClick(main.grid(), Qt::Key_Tab);
+    QVERIFY(!main.grid()->hasFocus());
+    QCOMPARE(m_session->data.shiftList(1).currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(main.grid()->hasFocus());
+    QCOMPARE(m_session->data.shiftList(1).currentIndex(), 0);
 }
 
 QTEST_MAIN(TimesheetGuiTest)
