@@ -54,6 +54,7 @@ private slots:
     void priceEditorAddsAndChangesThroughItsPickers();
     void normsWindowEditsRowsAndKeepsTheLast();
     void operationsMenuOpensTheTypesList();
+    void listsThatServedAsPickersAddOnEnter();
 
 private:
     QString table(const QString &sql);
@@ -336,6 +337,39 @@ void ReferenceGuiTest::operationsMenuOpensTheTypesList()
                           QStringLiteral("Вид операции не удалён: его используют операции (1) и записи смен (1).")}));
     QCOMPARE(table(QStringLiteral("select string_agg(vid, ';' order by id) from accounts_dep.vid_oper")),
              QStringLiteral("Сборка;Гибка"));
+}
+
+void ReferenceGuiTest::listsThatServedAsPickersAddOnEnter()
+{
+    Fixture &plant = m_session->plant;
+    plant.operation(plant.product(QStringLiteral("КР-1")), plant.operationType(QStringLiteral("Сборка")), 0, {5});
+    TimesheetWindow main(m_session->data, m_session->services);
+    // Each list serves its editor once, as the entry dialog and the price editor use them.
+    onModal([](QWidget *list) { QTest::keyClick(list, Qt::Key_Escape); });
+    main.operationsList()->choose(std::nullopt);
+    onModal([](QWidget *list) { QTest::keyClick(list, Qt::Key_Escape); });
+    main.operationTypesList()->choose();
+
+    QStringList opened;
+    QStringList filterShown;
+    const auto pressEnter = [&](QWidget *list) {
+        if (field(list, "Edit1")->isVisible())
+            filterShown << list->objectName();
+        onModal([&](QWidget *editor) {
+            opened << editor->windowTitle();
+            editor->close();
+        });
+        QWidget *focus = list->focusWidget();
+        QTest::keyClick(focus ? focus : list, Qt::Key_Return);
+        list->close();
+    };
+    onModal(pressEnter);
+    main.openOperations();
+    onModal(pressEnter);
+    main.openOperationTypes();
+    QCOMPARE(opened, (QStringList{"Заведение новой цены за операцию", "Заведение нового вида операций"}));
+    // The operations list keeps its search box; the types list has none in list mode.
+    QCOMPARE(filterShown, QStringList{"TForm4"});
 }
 
 QTEST_MAIN(ReferenceGuiTest)

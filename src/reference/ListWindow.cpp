@@ -85,18 +85,31 @@ void ListWindow::openForEditing(QPushButton *change, QPushButton *add, QPushButt
     remove->show();
 }
 
-void ListWindow::runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove)
+void ListWindow::runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove,
+                           const std::function<void()> &opened)
 {
     setMode(Mode::Choice);
     m_dataset.open();
+    if (opened)
+        opened();
     choose->setText(QStringLiteral("Выбрать"));
     add->hide();
     remove->hide();
+    // Making one button the default takes it from the other, so the list mode's default is
+    // given back afterwards.
+    QPushButton *listDefault = nullptr;
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (button->isDefault())
+            listDefault = button;
+    }
+    const bool filterHidden = m_filter->isHidden();
     choose->setDefault(true);
     showEmptyFilterBox();
     exec();
     choose->setDefault(false);
-    m_filter->hide();
+    if (listDefault)
+        listDefault->setDefault(true);
+    m_filter->setHidden(filterHidden);
     m_dataset.clearFilter();
 }
 

@@ -42,9 +42,12 @@ protected:
     // List mode of a list with an editor: "Изменить" on the change button, the add and delete
     // buttons shown, the dataset opened.
     void openForEditing(QPushButton *change, QPushButton *add, QPushButton *remove);
-    // Choice mode of a list with an editor: shows the list modally with "Выбрать" as the default
-    // button and an empty filter box; afterwards the box is hidden and the whole list shows.
-    void runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove);
+    // Choice mode of a list with an editor: opens the dataset, runs `opened` (to place the
+    // current row), shows the list modally with "Выбрать" as the default button and an empty
+    // filter box. Afterwards the whole list shows, and the filter box and the default button are
+    // as they were before.
+    void runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove,
+                   const std::function<void()> &opened = {});
     // Asks `question` under "Удаление"; on Yes deletes the current row's item through `remove`,
     // which tells who uses it, and reads the list again. An item in use stays, and the user is
     // told why in `refusal`'s words.

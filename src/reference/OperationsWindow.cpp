@@ -71,25 +71,15 @@ void OperationsWindow::closeList()
 
 std::optional<OperationsWindow::Operation> OperationsWindow::choose(std::optional<int> startOperation)
 {
-    setMode(Mode::Choice);
     m_chosen.reset();
     Dataset &operations = m_data.operations();
-    operations.open();
-    if (startOperation)
-        operations.locate(QStringLiteral("id"), *startOperation);
-    m_change->setText(QStringLiteral("Выбрать"));
-    m_add->hide();
-    m_delete->hide();
-    m_change->setDefault(true);
-    showEmptyFilterBox();
-    exec();
-    m_change->setDefault(false);
-    filterBox()->hide();
+    runChoice(m_change, m_add, m_delete, [&] {
+        if (startOperation)
+            operations.locate(QStringLiteral("id"), *startOperation);
+    });
     // Switching the filter off keeps the chosen row current.
-    const QVariant chosenId = operations.value(QStringLiteral("id"));
-    operations.clearFilter();
-    if (chosenId.isValid())
-        operations.locate(QStringLiteral("id"), chosenId);
+    if (m_chosen)
+        operations.locate(QStringLiteral("id"), m_chosen->operation);
     return m_chosen;
 }
 
