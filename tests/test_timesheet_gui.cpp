@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 // The colour a person sees at a control's left edge, away from its caption.
@@ -78,6 +80,7 @@ private slots:
     void confirmationColumnColours();
     void shiftButtonsRebindGrid();
     void tabLeavesTheGrid();
+    void accountantReadsTheShiftList();
     void reportLauncherOpensOnPreviousMonth();
 
 private:
@@ -128,8 +131,8 @@ void TimesheetGuiTest::loginDisablesByRole_data()
     QTest::newRow("accountant") << " kovrin "
                                 << QStringList{"Button1",      "Button2",      "Button3",      "Button8",
                                                "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
-                                               "CBox1",        "DBGrid2",      "DateT",        "N1",
-                                               "N2",           "N3",           "N11"}
+                                               "CBox1",        "DateT",        "N1",           "N2",
+                                               "N3",           "N11"}
                                 << QStringList{} << 0;
     QTest::newRow("foreman") << "dravelo" << QStringList{"Button2", "Button3", "N1", "N2", "N3", "N11"}
                              << onlyProductDetail << 0;
@@ -239,13 +242,15 @@ void TimesheetGuiTest::doubleClickTogglesConfirmation()
 void TimesheetGuiTest::doubleClickDoesNothingForForemanOrEmptyList()
 {
     addRecords(Monday, {QStringLiteral("no")});
-    TimesheetWindow main(m_session->data, m_session->services);
-    openLists(main, Monday);
-    main.applyRole(Role::Foreman);
-    main.selectShift(1);
-    main.toggleConfirmation();
-    QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
-             QStringLiteral("no"));
+    for (const Role role : {Role::Foreman, Role::Accountant}) {
+        TimesheetWindow main(m_session->data, m_session->services);
+        openLists(main, Monday);
+        main.applyRole(role);
+        main.selectShift(1);
+        main.toggleConfirmation();
+        QCOMPARE(m_session->db.scalar(QStringLiteral("select ok from accounts_dep.smena")).toString(),
+                 QStringLiteral("no"));
+    }
 
     // Before any shift is chosen, shift 0 counts as shift 1.
     TimesheetWindow warehouse(m_session->data, m_session->services);
@@ -363,6 +368,39 @@ void TimesheetGuiTest::tabLeavesTheGrid()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(main.grid()->hasFocus());
     QCOMPARE(m_session->data.shiftList(1).currentIndex(), 0);
+}
+
+void TimesheetGuiTest::accountantReadsTheShiftList()
+{
+    addRecords(Monday, {QStringLiteral("no"), QStringLiteral("ok")});
+    TimesheetWindow main(m_session->data, m_session->services);
+    openLists(main, Monday);
+    main.applyRole(Role::Accountant);
+    main.selectShift(1);
+    QTableView *grid = main.grid();
+    QVERIFY(grid->isEnabled());
+    // Relative luminance contrast, as accessibility guidelines reckon it.
+    const auto contrast = [](const QColor &a, const QColor &b) {
+        const auto luminance = [](const QColor &c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double lighter = std::max(luminance(a), luminance(b));
+        const double darker = std::min(luminance(a), luminance(b));
+        return (lighter + 0.05) / (darker + 0.05);
+    };
+    const QPalette::ColorGroup shown = grid->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QPalette palette = grid->palette();
+    QVERIFY(contrast(palette.color(shown, QPalette::Text), palette.color(shown, QPalette::Base)) >= 4.5);
+    QVERIFY(contrast(palette.color(shown, QPalette::HighlightedText), palette.color(shown, QPalette::Highlight)) >=
+            4.5);
+    // The confirmation marks keep their colours.
+    QStringList marks;
+    const int okColumn = main.gridModel()->columnCount() - 2;
+    for (int row = 0; row < 2; ++row)
+        marks << main.gridModel()->data(main.gridModel()->index(row, okColumn), Qt::ForegroundRole).value<QColor>().name();
+    marks.sort();
+    QCOMPARE(marks, (QStringList{"#008000", "#ff0000"}));
 }
 
 QTEST_MAIN(TimesheetGuiTest)

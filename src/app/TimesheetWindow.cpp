@@ -71,7 +71,7 @@ const QVector<Restriction> &restrictions()
     static const QVector<Restriction> table{
         {Role::Accountant,
          {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",
-          "Button8", "DBGrid2", "N2", "N11", "DateT"},
+          "Button8", "N2", "N11", "DateT"},
          {}},
         {Role::Foreman, {"Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button4", "Button6"}},
         {Role::Warehouse, {"Button1", "Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button6", "Button4"}},
@@ -400,7 +400,9 @@ Dataset &TimesheetWindow::currentShiftList()
 
 void TimesheetWindow::toggleConfirmation()
 {
-    if (m_role == Role::Foreman)
+    // Foremen enter records and accountants read them; neither confirms. The accountant's grid
+    // stays enabled, so the list reads as it does for everyone else.
+    if (m_role == Role::Foreman || m_role == Role::Accountant)
         return;
     Dataset &list = currentShiftList();
     if (list.isEmpty() || list.currentIndex() < 0)
