@@ -2,6 +2,8 @@
 #include "app/LoginWindow.h"
 #include "app/TimesheetWindow.h"
 #include "data/DataModule.h"
+#include "entries/EntryDialog.h"
+#include "hours/HoursSheetWindow.h"
 #include "reports/ReportLauncher.h"
 #include "support/BuildClockStub.h"
 #include "support/DatabaseSession.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -81,6 +84,7 @@ private slots:
     void shiftButtonsRebindGrid();
     void tabLeavesTheGrid();
     void accountantReadsTheShiftList();
+    void windowsFitASmallScreen();
     void reportLauncherOpensOnPreviousMonth();
 
 private:
@@ -401,6 +405,24 @@ void TimesheetGuiTest::accountantReadsTheShiftList()
         marks << main.gridModel()->data(main.gridModel()->index(row, okColumn), Qt::ForegroundRole).value<QColor>().name();
     marks.sort();
     QCOMPARE(marks, (QStringList{"#008000", "#ff0000"}));
+}
+
+void TimesheetGuiTest::windowsFitASmallScreen()
+{
+    TimesheetWindow main(m_session->data, m_session->services);
+    // A 1280×800 screen, less a title bar and a panel.
+    const QSize room(1280, 740);
+    const QList<QWidget *> windows{&main, main.entryDialog(), main.hoursSheet(), main.reportLauncher()};
+    for (QWidget *window : windows) {
+        window->ensurePolished();
+        window->layout()->activate();
+        const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+        QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
+                 qPrintable(window->objectName()));
+    }
+    // The windows with grids may be resized; the grid takes the room.
+    for (QWidget *window : {static_cast<QWidget *>(&main), static_cast<QWidget *>(main.hoursSheet()))
+        QVERIFY2(window->maximumWidth() > room.width(), qPrintable(window->objectName()));
 }
 
 QTEST_MAIN(TimesheetGuiTest)

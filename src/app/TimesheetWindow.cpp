@@ -25,6 +25,7 @@
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
 #include "ui/RadioGroup.h"
+#include "ui/ScreenFit.h"
 #include "ui/Services.h"
 
 #include <QAction>
@@ -94,7 +95,8 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Табель"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     new QVBoxLayout(this);
     m_workersList = new WorkersWindow(m_data, m_services, this);
@@ -108,7 +110,7 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     buildTopRow();
     buildGrid();
     buildButtons();
-    setFixedSize(1300, 640);
+    resizeWithinScreen(this, QSize(1300, 640));
     // Shift 1 is shown from the start; the login then makes it the current shift.
     m_shiftButtons[0]->setChecked(true);
     m_currentShift = 0;

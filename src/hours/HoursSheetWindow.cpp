@@ -15,6 +15,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
+#include "ui/ScreenFit.h"
 #include "ui/Services.h"
 
 #include <QComboBox>
@@ -108,7 +109,7 @@ HoursSheetWindow::HoursSheetWindow(DataModule &data, Services &services, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addLayout(controls);
-    setFixedSize(NameWidth + 31 * DayWidth + TotalWidth + 60, 600);
+    resizeWithinScreen(this, QSize(NameWidth + 31 * DayWidth + TotalWidth + 60, 600));
 }
 
 QWidget *HoursSheetWindow::buildShiftPage(int shift)
