@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -370,6 +371,15 @@ void ReferenceGuiTest::listsThatServedAsPickersAddOnEnter()
     QCOMPARE(opened, (QStringList{"Заведение новой цены за операцию", "Заведение нового вида операций"}));
     // The operations list keeps its search box; the types list has none in list mode.
     QCOMPARE(filterShown, QStringList{"TForm4"});
+
+    // Every title shows whole in its column.
+    QTableView *operations = grid(main.operationsList());
+    QHeaderView *header = operations->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (!operations->isColumnHidden(column))
+            QVERIFY2(operations->columnWidth(column) >= header->sectionSizeHint(column),
+                     qPrintable(operations->model()->headerData(column, Qt::Horizontal).toString()));
+    }
 }
 
 QTEST_MAIN(ReferenceGuiTest)

@@ -5,6 +5,7 @@
 #include "ui/Messages.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,12 @@ ListWindow::ListWindow(Dataset &dataset, QVector<GridColumn> columns, QWidget *p
     layout->addLayout(filterRow);
 
     m_model->setDataset(&dataset);
+    // A designed width narrower than its bold title grows to show the title whole.
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int title = m_grid->horizontalHeader()->sectionSizeHint(column);
+        if (!m_grid->isColumnHidden(column) && m_grid->columnWidth(column) < title)
+            m_grid->setColumnWidth(column, title);
+    }
     // The grid and the dataset share one current row, whichever of them moves it.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { m_dataset.setCurrentIndex(current.row()); });
