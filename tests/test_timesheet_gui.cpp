@@ -130,7 +130,8 @@ void TimesheetGuiTest::loginDisablesByRole_data()
     QTest::addColumn<QStringList>("disabled");
     QTest::addColumn<QStringList>("launcherDisabled");
     QTest::addColumn<int>("kind");
-    const QStringList design{"N1", "N3"};
+    // The workers item stays off for everyone; "Изделия" is the administrator's.
+    const QStringList design{"N1"};
     const QStringList onlyProductDetail{"Button4", "Button2", "Button1", "Button6"};
     QTest::newRow("accountant") << " kovrin "
                                 << QStringList{"Button1",      "Button2",      "Button3",      "Button8",
@@ -212,6 +213,9 @@ void TimesheetGuiTest::loginCaptionShowsBuildStamp()
     main.openLogin();
     LoginWindow &login = *main.login();
     QCOMPARE(login.windowTitle(), QStringLiteral("Авторизация (build: 20211206.59391)"));
+    // The whole caption shows, beside the title bar's icon and buttons.
+    const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+    QVERIFY(login.sizeHint().width() >= caption.horizontalAdvance(login.windowTitle()) + 120);
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(!login.exitTimer()->isActive());
     QCOMPARE(m_session->db.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20211206);
