@@ -56,6 +56,7 @@ private slots:
     void normsWindowEditsRowsAndKeepsTheLast();
     void operationsMenuOpensTheTypesList();
     void listsThatServedAsPickersAddOnEnter();
+    void onlyTheAdministratorKeepsTheCatalogue();
 
 private:
     QString table(const QString &sql);
@@ -380,6 +381,56 @@ void ReferenceGuiTest::listsThatServedAsPickersAddOnEnter()
             QVERIFY2(operations->columnWidth(column) >= header->sectionSizeHint(column),
                      qPrintable(operations->model()->headerData(column, Qt::Horizontal).toString()));
     }
+}
+
+void ReferenceGuiTest::onlyTheAdministratorKeepsTheCatalogue()
+{
+    Fixture &plant = m_session->plant;
+    plant.operation(plant.product(QStringLiteral("КР-1")), plant.operationType(QStringLiteral("Сборка")), 0, {5});
+    for (const Role role : {Role::Accountant, Role::Foreman, Role::Warehouse}) {
+        TimesheetWindow main(m_session->data, m_session->services);
+        main.applyRole(role);
+        QVERIFY(!main.findChild<QAction *>(QStringLiteral("N3"))->isEnabled());
+        bool boxShown = true;
+        onModal([&](QWidget *list) {
+            boxShown = main.operationsList()->pricesBox()->isVisible();
+            list->close();
+        });
+        main.openOperations();
+        QVERIFY(!boxShown);
+    }
+
+    TimesheetWindow main(m_session->data, m_session->services);
+    main.applyRole(Role::Administrator);
+    QAction *products = main.findChild<QAction *>(QStringLiteral("N3"));
+    QVERIFY(products->isEnabled());
+    bool listMode = false;
+    onModal([&](QWidget *list) {
+        listMode = static_cast<ProductsWindow *>(list)->mode() == ListWindow::Mode::List &&
+                   button(list, "Button1")->isVisible() && button(list, "Button3")->isVisible();
+        list->close();
+    });
+    products->trigger();
+    QVERIFY(listMode);
+
+    // With "Цены" checked a double-click opens the row's norms.
+    QString opened;
+    onModal([&](QWidget *list) {
+        QCheckBox *prices = main.operationsList()->pricesBox();
+        QVERIFY(prices->isVisible());
+        prices->setChecked(true);
+        onModal([&](QWidget *norms) {
+            opened = norms->windowTitle();
+            norms->close();
+        });
+        QTableView *rows = grid(list);
+        const QPoint first = rows->visualRect(rows->model()->index(0, 0)).center();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, first);
+        list->close();
+    });
+    main.openOperations();
+    QCOMPARE(opened, QStringLiteral("Норматив"));
 }
 
 QTEST_MAIN(ReferenceGuiTest)

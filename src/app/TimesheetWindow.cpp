@@ -310,6 +310,11 @@ void TimesheetWindow::applyRole(Role role)
         for (const QString &name : restriction.reportLauncher)
             disableByName(*m_reportLauncher, name);
     }
+    // The administrator keeps the catalogue: the products list and the norms of an operation.
+    const bool keepsCatalogue = role == Role::Administrator;
+    if (auto *products = findChild<QAction *>(QStringLiteral("N3")))
+        products->setEnabled(keepsCatalogue);
+    m_operationsList->showPricesBox(keepsCatalogue);
     // The warehouse sees finished products only.
     if (role == Role::Warehouse) {
         m_reportLauncher->kindChoice()->setItemIndex(int(ProductKind::Finished));

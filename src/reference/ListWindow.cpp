@@ -60,6 +60,11 @@ QPushButton *ListWindow::addButton(const char *name, const QString &caption)
     return button;
 }
 
+void ListWindow::addToButtonRow(QWidget *control)
+{
+    m_buttons->addWidget(control);
+}
+
 void ListWindow::addButtonStretch()
 {
     m_buttons->addStretch();

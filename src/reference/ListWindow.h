@@ -34,6 +34,7 @@ protected:
 
     QPushButton *addButton(const char *name, const QString &caption);
     void addButtonStretch();
+    void addToButtonRow(QWidget *control);
     // Shows only the rows whose field begins with the text, letter case aside; the text is
     // matched as typed, never read as a pattern.
     void filterByPrefix(const QString &field, const QString &text);

@@ -42,10 +42,11 @@ OperationsWindow::OperationsWindow(DataModule &data, Services &services, Product
     m_change = addButton("Button2", QStringLiteral("Изменить"));
     m_delete = addButton("Button3", QStringLiteral("Удалить"));
     QPushButton *excel = addButton("Button5", QStringLiteral("Excel"));
-    // What a double-click does in list mode; nothing in the program shows or checks it.
+    // What a double-click does in list mode; shown to the administrator only.
     m_prices = new QCheckBox(QStringLiteral("Цены"), this);
     m_prices->setObjectName(QStringLiteral("CheckBox1"));
     m_prices->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    addToButtonRow(m_prices);
     m_prices->hide();
     addButtonStretch();
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
@@ -135,7 +136,7 @@ void OperationsWindow::exportPrices()
 void OperationsWindow::openRow()
 {
     Dataset &operations = m_data.operations();
-    if (!m_prices->isChecked() || mode() == Mode::Choice) {
+    if (m_prices->isHidden() || !m_prices->isChecked() || mode() == Mode::Choice) {
         changeOrChoose();
         return;
     }
@@ -143,6 +144,13 @@ void OperationsWindow::openRow()
         return;
     m_norms->openFor(operations.value(QStringLiteral("id")).toInt());
     m_norms->exec();
+}
+
+void OperationsWindow::showPricesBox(bool shown)
+{
+    m_prices->setVisible(shown);
+    if (!shown)
+        m_prices->setChecked(false);
 }
 
 void OperationsWindow::applyFilter()
