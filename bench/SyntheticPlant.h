@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/Messages.h"
 
 #include <QDate>
 #include <QString>

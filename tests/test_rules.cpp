@@ -3,6 +3,7 @@
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
 #include "data/ConnectionString.h"
+#include "data/DatabaseError.h"
 #include "data/DecimalNumbers.h"
 #include "data/DecimalText.h"
 #include "data/Domain.h"
@@ -20,6 +21,8 @@ class RulesTest : public QObject
 private slots:
     void connectionStringFromTwoArguments();
     void connectionStringFallsBackWithoutServer();
+    void connectionValuesAddNoAttributes_data();
+    void connectionValuesAddNoAttributes();
     void buildStamp_data();
     void buildStamp();
     void buildStampOrdersDateFirst();
@@ -59,7 +62,7 @@ void RulesTest::connectionStringFromTwoArguments()
                                         "UID=sys;PWD=vomalux;SSLmode=allow;ReadOnly=0;Protocol=7.4;")));
     QVERIFY(s.contains(QStringLiteral("MaxLongVarcharSize=8190;Debug=0;CommLog=0;")));
     QVERIFY(s.contains(QStringLiteral("UpdatableCursors=1;TrueIsMinus1=0;")));
-    QVERIFY(s.endsWith(QStringLiteral("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1")));
+    QVERIFY(s.contains(QStringLiteral("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1;pqopt={")));
     QCOMPARE(connectionString(QStringLiteral("x"), QStringLiteral("/run/pg")).section(u';', 1, 2),
              QStringLiteral("DATABASE=x;SERVER=/run/pg"));
 }
@@ -72,6 +75,23 @@ void RulesTest::connectionStringFallsBackWithoutServer()
              QStringLiteral("DATABASE=%1;SERVER=%2").arg(FallbackDatabase, FallbackServer));
     // Only the two values differ from the full string.
     QCOMPARE(fallback.section(u';', 3), connectionString(QStringLiteral("a"), QStringLiteral("b")).section(u';', 3));
+}
+
+void RulesTest::connectionValuesAddNoAttributes_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("another attribute") << QStringLiteral(";Database=postgres");
+    QTest::newRow("opening brace") << QStringLiteral("{");
+    QTest::newRow("closing brace") << QStringLiteral("}");
+    QTest::newRow("brace and semicolon") << QStringLiteral("a}b;c");
+}
+
+// The driver can take none of these characters in a value, quoted or not: they are refused.
+void RulesTest::connectionValuesAddNoAttributes()
+{
+    QFETCH(QString, value);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, connectionString(QStringLiteral("plant") + value, QStringLiteral("db")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, connectionString(QStringLiteral("plant"), QStringLiteral("/x") + value));
 }
 
 void RulesTest::buildStamp_data()

@@ -1,6 +1,7 @@
 # Private PostgreSQL clusters for the tests and the demo: a data folder and a unix-socket
 # directory of their own, port 5432 inside that directory, never a system service.
-# Source this file; it defines cluster_start, cluster_stop, cluster_psql and cluster_load_piecework.
+# Source this file; it defines cluster_start, cluster_stop, cluster_remove, cluster_psql and
+# cluster_load_piecework.
 
 PG_BIN=/usr/lib/postgresql/15/bin
 
@@ -18,11 +19,13 @@ _owner_can_use() {
   [ "$(id -u)" -ne 0 ] || runuser -u postgres -- test -x "$1"
 }
 
-# cluster_start FOLDER: starts (creating it first when new) a cluster under FOLDER, or, when
-# the cluster's owner cannot reach FOLDER or its socket path would be too long, in a
-# private folder under /tmp that FOLDER/location points to. Sets CLUSTER_DIR and CLUSTER_SOCKET.
+# cluster_start FOLDER [ADDRESS CLIENTS]: starts (creating it first when new) a cluster under
+# FOLDER, or, when the cluster's owner cannot reach FOLDER or its socket path would be too long,
+# in a private folder under /tmp that FOLDER/location points to. Sets CLUSTER_DIR and
+# CLUSTER_SOCKET. With ADDRESS it also listens there and lets the CLIENTS network (a CIDR) in
+# with a password.
 cluster_start() {
-  local wanted=$1
+  local wanted=$1 address=${2:-} clients=${3:-}
   mkdir -p "$wanted"
   local dir=$wanted
   if [ -f "$wanted/location" ]; then
@@ -41,16 +44,29 @@ cluster_start() {
   CLUSTER_SOCKET=$dir/socket
   if [ ! -f "$dir/data/PG_VERSION" ]; then
     _as_cluster_owner "$PG_BIN/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
+    if [ -n "$clients" ]; then
+      echo "host all all $clients scram-sha-256" >>"$dir/data/pg_hba.conf"
+    fi
   fi
   if ! _as_cluster_owner "$PG_BIN/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
     _as_cluster_owner "$PG_BIN/pg_ctl" -D "$dir/data" -w -t 60 -l "$dir/data/server.log" \
-      -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -p 5432 -c fsync=off" start >/dev/null
+      -o "-c listen_addresses='$address' -c unix_socket_directories='$dir/socket' -p 5432 -c fsync=off" start >/dev/null
   fi
 }
 
 cluster_stop() {
   [ -n "${CLUSTER_DIR:-}" ] || return 0
   _as_cluster_owner "$PG_BIN/pg_ctl" -D "$CLUSTER_DIR/data" -w -m fast stop >/dev/null 2>&1 || true
+}
+
+# cluster_remove FOLDER: stops the cluster started under FOLDER and removes its files.
+cluster_remove() {
+  local wanted=$1
+  CLUSTER_DIR=$wanted
+  [ -f "$wanted/location" ] && CLUSTER_DIR=$(cat "$wanted/location")
+  [ -d "$CLUSTER_DIR/data" ] && cluster_stop
+  [ "$CLUSTER_DIR" = "$wanted" ] || rm -rf "$CLUSTER_DIR"
+  rm -rf "$wanted"
 }
 
 # cluster_psql DATABASE [USER] [psql arguments…]

@@ -1,7 +1,39 @@
 #include "data/ConnectionString.h"
 
+#include "data/DatabaseError.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The driver hands these to its PostgreSQL client library. A server that stops answering, because
+// the network between went away, is given up within about 15 seconds whether a statement waits
+// for its answer (keepalives) or for its own data to be received (the user timeout), instead of
+// when TCP gives up after many minutes. A live server answers keepalives however long its
+// statement runs.
+constexpr const char *ClientKeepalives =
+    ";pqopt={keepalives=1 keepalives_idle=5 keepalives_interval=3 keepalives_count=3 tcp_user_timeout=15000}";
+
+}  // namespace
+
+QString odbcValue(const QString &value)
+{
+    // Characters that ODBC reserves in attribute values, and blanks a parser would trim.
+    static const QRegularExpression needsBraces(QStringLiteral("[\\[\\]{}(),;?*=!@]|^\\s|\\s$"));
+    if (!value.contains(needsBraces))
+        return value;
+    QString quoted = value;
+    quoted.replace(u'}', QLatin1String("}}"));
+    return u'{' + quoted + u'}';
+}
+
 QString connectionString(const QString &database, const QString &server)
 {
+    // The PostgreSQL driver ends a value at ";" and keeps braces around a braced value as part
+    // of it, so these characters can be neither passed nor quoted.
+    static const QRegularExpression unquotable(QStringLiteral("[;{}]"));
+    if (database.contains(unquotable) || server.contains(unquotable))
+        throw DatabaseError(QStringLiteral("Имя базы данных или сервера не может содержать символы «;», «{» и «}»"));
     const bool fallback = server.isEmpty();
     return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") +
            (fallback ? QString::fromLatin1(FallbackDatabase) : database) + QStringLiteral(";SERVER=") +
@@ -14,5 +46,6 @@ QString connectionString(const QString &database, const QString &server)
                           "UnknownsAsLongVarchar=0;BoolsAsChar=1;Parse=0;ExtraSysTablePrefixes=;"
                           "LFConversion=1;UpdatableCursors=1;") +
            QStringLiteral("TrueIsMinus1=0;BI=0;ByteaAsLongVarBinary=1;UseServerSidePrepare=1;"
-                          "LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1");
+                          "LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1") +
+           QString::fromLatin1(ClientKeepalives);
 }

@@ -6,7 +6,12 @@
 inline constexpr const char *FallbackDatabase = "piecework";
 inline constexpr const char *FallbackServer = "localhost";
 
+// A value as it goes into an ODBC connection string: in braces, with "}" doubled, when it holds a
+// character that would otherwise end it or start another attribute.
+QString odbcValue(const QString &value);
+
 // The ODBC connection string for a database on a server (a host name, an address, or a
 // unix-socket directory beginning with "/"). An empty server selects the fallback pair and
-// ignores the database given.
+// ignores the database given. Throws DatabaseError for a value holding ";", "{" or "}", which
+// would add attributes of its own.
 QString connectionString(const QString &database, const QString &server);

@@ -2,6 +2,7 @@
 
 #include "data/BlockInserter.h"
 #include "data/Connection.h"
+#include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/RowBlockReader.h"
 #include "data/Transaction.h"
@@ -174,12 +175,9 @@ QString blockName(const LegacyStep &step, const RowBlockReader &rows, int count,
 
 QString LegacyImport::legacyConnectionString(const QString &dsn, const QString &password)
 {
-    // Braces keep a ";" in the password from starting another attribute; ODBC allows no such
-    // character in a data source name. Qt's ODBC driver itself puts "DSN=" before a connection
-    // string that names neither driver nor server.
-    QString quoted = password;
-    quoted.replace(QLatin1Char('}'), QLatin1String("}}"));
-    return QStringLiteral("%1;PWD={%2}").arg(dsn, quoted);
+    // ODBC allows no attribute character in a data source name. Qt's ODBC driver itself puts
+    // "DSN=" before a connection string that names neither driver nor server.
+    return QStringLiteral("%1;PWD=%2").arg(dsn, odbcValue(password));
 }
 
 std::unique_ptr<Connection> LegacyImport::connectLegacy(const QString &connectionName, const QString &dsn,
