@@ -4,12 +4,14 @@
 #include "data/DataModule.h"
 #include "entries/EntryDialog.h"
 #include "hours/HoursSheetWindow.h"
+#include "reference/OperationsWindow.h"
 #include "reports/ReportLauncher.h"
 #include "support/BuildClockStub.h"
 #include "support/DatabaseSession.h"
 #include "support/Fixture.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingMessages.h"
+#include "support/ScopedDefaultLocale.h"
 #include "ui/DatasetModel.h"
 #include "ui/RadioGroup.h"
 
@@ -85,6 +87,7 @@ private slots:
     void tabLeavesTheGrid();
     void accountantReadsTheShiftList();
     void windowsFitASmallScreen();
+    void figuresReadAlikeInGridAndLists();
     void reportLauncherOpensOnPreviousMonth();
 
 private:
@@ -427,6 +430,31 @@ void TimesheetGuiTest::windowsFitASmallScreen()
     // The windows with grids may be resized; the grid takes the room.
     for (QWidget *window : {static_cast<QWidget *>(&main), static_cast<QWidget *>(main.hoursSheet()))
         QVERIFY2(window->maximumWidth() > room.width(), qPrintable(window->objectName()));
+}
+
+void TimesheetGuiTest::figuresReadAlikeInGridAndLists()
+{
+    const ScopedDefaultLocale russian(QLocale(QLocale::Russian, QLocale::Russia));
+    const int product = m_session->plant.product(QStringLiteral("КР-10"));
+    const int operation =
+        m_session->plant.operation(product, m_session->plant.operationType(QStringLiteral("Сборка")), 0, {2.9513});
+    m_session->plant.person(QStringLiteral("500"), QStringLiteral("Рабочий"));
+    m_session->plant.record(500, product, operation, Monday, 1, QStringLiteral("no"), 1000, 0, 2.9513);
+    TimesheetWindow main(m_session->data, m_session->services);
+    openLists(main, Monday);
+    main.selectShift(1);
+    // The amount as the reports print it: decimal comma, no groups of thousands.
+    QCOMPARE(main.gridModel()->data(main.gridModel()->index(0, 8)).toString(), QStringLiteral("2951,30"));
+    QCOMPARE(main.gridModel()->data(main.gridModel()->index(0, 6)).toString(), QStringLiteral("1000"));
+
+    // The operations list shows its price the same way, right-aligned like every amount.
+    main.operationsList()->openList();
+    const QAbstractItemModel *operations =
+        main.operationsList()->findChild<QTableView *>(QStringLiteral("DBGrid1"))->model();
+    const QModelIndex price = operations->index(0, 2);
+    QCOMPARE(operations->data(price).toString(), QStringLiteral("2,9513"));
+    QVERIFY(Qt::Alignment(operations->data(price, Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+    main.operationsList()->closeList();
 }
 
 QTEST_MAIN(TimesheetGuiTest)
