@@ -428,7 +428,7 @@ void TimesheetGuiTest::windowsFitASmallScreen()
                  qPrintable(window->objectName()));
     }
     // The windows with grids may be resized; the grid takes the room.
-    for (QWidget *window : {static_cast<QWidget *>(&main), static_cast<QWidget *>(main.hoursSheet()))
+    for (QWidget *window : {static_cast<QWidget *>(&main), static_cast<QWidget *>(main.hoursSheet())})
         QVERIFY2(window->maximumWidth() > room.width(), qPrintable(window->objectName()));
 }
 
