@@ -46,7 +46,7 @@ void ProductsWindow::changeCurrent()
     const int row = products.currentIndex();
     m_editor->prepareChange(products.value(QStringLiteral("ID")).toInt(),
                             products.value(QStringLiteral("MARKA")).toString(),
-                            massaText(products.value(QStringLiteral("massa"))));
+                            shortestFigure(products.value(QStringLiteral("massa"))));
     m_editor->exec();
     products.setCurrentIndex(row);
 }
