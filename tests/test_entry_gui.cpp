@@ -441,20 +441,25 @@ void EntryGuiTest::keyboardOnlyEntryLandsOnTheShownDay()
 {
     TimesheetWindow main(m_session->data, m_session->services);
     openLists(main, Monday);
-    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    };
-    const auto typed = [](const char *text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text)); };
     QString focusAfterBacktabs;
     onModal([&](QWidget *dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        const auto press = [dialog](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(dialog->focusWidget(), key, modifiers);
+        };
+        const auto typed = [dialog](const char *text) {
+            QTest::keyClicks(dialog->focusWidget(), QString::fromLatin1(text));
+        };
         // The paint operation, so "Цвет" takes its turn between "Время" and "Дата".
         chooseInNextList(1);
         press(Qt::Key_Space);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
         chooseInNextList(0);
         press(Qt::Key_Tab);
         press(Qt::Key_Space);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
         press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), field(dialog, "Edit3"));
+        QCOMPARE(dialog->focusWidget(), field(dialog, "Edit3"));
         typed("12");
         press(Qt::Key_Tab);
         typed("8");
@@ -462,7 +467,7 @@ void EntryGuiTest::keyboardOnlyEntryLandsOnTheShownDay()
         typed("3020");
         press(Qt::Key_Tab);
         auto *date = dialog->findChild<QDateEdit *>("DTimeP");
-        QCOMPARE(QApplication::focusWidget(), date);
+        QCOMPARE(dialog->focusWidget(), date);
         // The arrows walk day, month and year; none of them leaves the field.
         press(Qt::Key_Right);
         QCOMPARE(date->currentSection(), QDateTimeEdit::MonthSection);
@@ -472,13 +477,13 @@ void EntryGuiTest::keyboardOnlyEntryLandsOnTheShownDay()
         press(Qt::Key_Left);
         press(Qt::Key_Left);
         QCOMPARE(date->currentSection(), QDateTimeEdit::DaySection);
-        QCOMPARE(QApplication::focusWidget(), date);
+        QCOMPARE(dialog->focusWidget(), date);
         press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), field(dialog, "Edit4"));
+        QCOMPARE(dialog->focusWidget(), field(dialog, "Edit4"));
         // Shift+Tab goes back through the date in one step as well.
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         press(Qt::Key_Backtab, Qt::ShiftModifier);
-        focusAfterBacktabs = QApplication::focusWidget()->objectName();
+        focusAfterBacktabs = dialog->focusWidget()->objectName();
         press(Qt::Key_Tab);
         press(Qt::Key_Tab);
         typed("1");
