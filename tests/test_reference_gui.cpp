@@ -255,6 +255,8 @@ void ReferenceGuiTest::normsWindowEditsRowsAndKeepsTheLast()
     TimesheetWindow main(m_session->data, m_session->services);
     OperationsWindow &operations = *main.operationsList();
     QVERIFY(!operations.pricesBox()->isVisible());
+    // "Цены" is the administrator's.
+    operations.showPricesBox(true);
     operations.openList();
     operations.pricesBox()->setChecked(true);
     RecordingMessages &messages = m_session->messages;
@@ -369,7 +371,7 @@ void ReferenceGuiTest::listsThatServedAsPickersAddOnEnter()
     main.openOperations();
     onModal(pressEnter);
     main.openOperationTypes();
-    QCOMPARE(opened, (QStringList{"Заведение новой цены за операцию", "Заведение нового вида операций"}));
+    QCOMPARE(opened.join(u'|'), QStringLiteral("Заведение новой цены за операцию|Заведение нового вида операций"));
     // The operations list keeps its search box; the types list has none in list mode.
     QCOMPARE(filterShown, QStringList{"TForm4"});
 

@@ -110,7 +110,7 @@ void ListWindow::runChoice(QPushButton *choose, QPushButton *add, QPushButton *r
     // Making one button the default takes it from the other, so the list mode's default is
     // given back afterwards.
     QPushButton *listDefault = nullptr;
-    for (QPushButton *button : findChildren<QPushButton *>()) {
+    for (QPushButton *button : findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
         if (button->isDefault())
             listDefault = button;
     }
