@@ -75,6 +75,7 @@ void LoginWindow::showBuildStamp(const BuildStamp &build)
     const int caption = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
     const int others = sizeHint().width() - std::max(m_key->sizeHint().width(), m_key->minimumWidth());
     m_key->setMinimumWidth(std::max(m_key->minimumWidth(), caption + TitleBarButtons - others));
+    layout()->activate();
 }
 
 void LoginWindow::logIn()
