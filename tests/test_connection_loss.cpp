@@ -30,6 +30,8 @@ private slots:
     void writesWaitForAnotherStationOnlySoLong_data();
     void writesWaitForAnotherStationOnlySoLong();
     void deletesWaitForWritesOfTheSameItem();
+    void savesWaitForADeleteOfTheirItemAndFindItGone_data();
+    void savesWaitForADeleteOfTheirItemAndFindItGone();
     void serverThatDoesNotAnswerFailsTheConnectionSoon();
     void reportStatementsAreCutOffPastTheirLimit();
 
@@ -241,6 +243,71 @@ void ConnectionLossTest::deletesWaitForWritesOfTheSameItem()
                  .toInt(),
              0);
     QCOMPARE(everything(), QStringLiteral(" / 0"));
+}
+
+void ConnectionLossTest::savesWaitForADeleteOfTheirItemAndFindItGone_data()
+{
+    QTest::addColumn<QString>("deleteSql");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("saves");  // 0 adds an operation, 1 records a shift, 2 adds a norm row
+    // A type deleted while the price editor adds an operation of it; an operation deleted while
+    // the entry dialog records a shift with it, or the norms window adds a row to it.
+    QTest::newRow("type, new operation") << "delete from accounts_dep.vid_oper where id = :type"
+                                         << "select count(*) from accounts_dep.oper" << 0;
+    QTest::newRow("operation, new record") << "delete from accounts_dep.oper where id = :operation"
+                                           << "select count(*) from accounts_dep.smena" << 1;
+    QTest::newRow("operation, new norm row") << "delete from accounts_dep.oper where id = :operation"
+                                             << "select count(*) from accounts_dep.norm" << 2;
+}
+
+void ConnectionLossTest::savesWaitForADeleteOfTheirItemAndFindItGone()
+{
+    QFETCH(QString, deleteSql);
+    QFETCH(QString, written);
+    QFETCH(int, saves);
+    DataModule &data = m_session->data;
+    data.setWriteLockTimeoutMs(300);
+    const int type = m_session->plant.operationType(QStringLiteral("Резка"));
+    const int operation = m_session->plant.operation(m_product, type, 1, {2.0});
+    const auto save = [&] {
+        switch (saves) {
+        case 0:
+            addOperation(data, {type, 0, m_product}, 1.0);
+            break;
+        case 1:
+            saveEntry(data, {.worker = 101,
+                             .product = m_product,
+                             .operation = operation,
+                             .quantity = QStringLiteral("1"),
+                             .date = QDate(2024, 3, 5)});
+            break;
+        default:
+            saveNormRow(data, operation, {std::nullopt, 10, 3.0, 0});
+        }
+    };
+    const QString before = m_admin->scalar(written).toString();
+    const std::unique_ptr<DataModule> other = station(QStringLiteral("other"));
+    {
+        // The other station's delete has removed the row and is still counting its uses.
+        Transaction deleting(other->connection());
+        other->execute(deleteSql, {{"type", type}, {"operation", operation}});
+        try {
+            save();
+            QFAIL("the save did not wait for the delete");
+        } catch (const LockTimeout &error) {
+            QCOMPARE(error.lock(), HeldLock::Item);
+        }
+        deleting.commit();
+    }
+    try {
+        save();
+        QFAIL("the save used a deleted item");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.text().contains(QStringLiteral("удален")), qPrintable(error.text()));
+        QVERIFY2(error.text().contains(QStringLiteral("не записан")), qPrintable(error.text()));
+    }
+    QVERIFY(!data.inTransaction());
+    QCOMPARE(m_admin->scalar(written).toString(), before);
 }
 
 void ConnectionLossTest::serverThatDoesNotAnswerFailsTheConnectionSoon()

@@ -398,7 +398,8 @@ void HoursTest::productSummaryExport()
         for (int column = 1; column <= 5; ++column) {
             const WorkbookCell *cell = cells.cell(row, column);
             line << (cell ? cell->text : QStringLiteral("·"));
-            QVERIFY(!cell || (!cell->bold && !cell->textFormat));
+            // Headings, groups, operations and kinds stay text; masses and quantities are numbers.
+            QVERIFY(!cell || (!cell->bold && cell->textFormat == (row == 1 || column <= 3)));
         }
         rows << line.join(u'|');
     }
@@ -494,20 +495,23 @@ void HoursTest::commandLineFailures_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown export") << "export" << QStringList{"salary"} << 2 << "unknown export";
-    QTest::newRow("no file") << "export" << QStringList{"hours", "--month", "3", "--year", "2024"} << 2 << "--xlsx";
+    QTest::newRow("unknown export") << "export" << QStringList{"salary"} << 2 << "неизвестная выгрузка «salary»";
+    QTest::newRow("no file") << "export" << QStringList{"hours", "--month", "3", "--year", "2024"} << 2
+                             << "не указан параметр --xlsx";
+    QTest::newRow("period of the price list")
+        << "export" << QStringList{"price-list", "--from", "2024-03-01", "--xlsx", "x.xlsx"} << 2
+        << "параметр --from не относится к «price-list»";
     QTest::newRow("bad period") << "export" << QStringList{"products-summary", "--from", "2024-02-30", "--to",
                                                            "2024-04-01",       "--xlsx", "x.xlsx"}
-                                << 2 << "--from";
+                                << 2 << "--from: «2024-02-30»";
     QTest::newRow("unwritable file")
         << "export"
         << QStringList{"hours", "--month", "3", "--year", "2024", "--xlsx", "/nonexistent/folder/hours.xlsx"} << 1
-        << "cannot write /nonexistent/folder/hours.xlsx";
-    QTest::newRow("full disk") << "export" << QStringList{"price-list", "--xlsx", "/dev/full"} << 1
-                               << "cannot write /dev/full";
+        << "/nonexistent/folder/hours.xlsx";
+    QTest::newRow("full disk") << "export" << QStringList{"price-list", "--xlsx", "/dev/full"} << 1 << "/dev/full";
     QTest::newRow("bad month") << "rebuild" << QStringList{"--month", "0", "--year", "2024"} << 2 << "--month";
     QTest::newRow("stray word") << "rebuild" << QStringList{"now", "--month", "1", "--year", "2024"} << 2
-                                << "unexpected argument";
+                                << "лишнее слово «now»";
 }
 
 void HoursTest::commandLineFailures()
@@ -524,7 +528,7 @@ void HoursTest::commandLineFailures()
                                                         : runHeadlessRebuild(arguments + connection, output, errors);
     QTEST(code, "code");
     errors.flush();
-    QVERIFY2(err.contains(message), qPrintable(err));
+    QVERIFY2(err.count(message) == 1, qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(HoursTest)

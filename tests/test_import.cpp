@@ -1,8 +1,11 @@
 // The legacy import from a real ODBC source (SQLite through its ODBC driver) into PostgreSQL.
 #include "app/TimesheetWindow.h"
 #include "data/Connection.h"
+#include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/LockTimeout.h"
+#include "entries/EntryStore.h"
 #include "import/LegacyImport.h"
 #include "support/DatabaseSession.h"
 #include "support/LegacySource.h"
@@ -47,6 +50,9 @@ private slots:
     void tableWithoutGeneratorIsNamedBeforeAnythingIsWritten();
     void refusedValueLeavesEveryTableAsItWas_data();
     void refusedValueLeavesEveryTableAsItWas();
+    void valuesTheImportWouldChangeAreRefused_data();
+    void valuesTheImportWouldChangeAreRefused();
+    void importLocksOutOtherImportsAndWrites();
     void cancelLeavesEveryTableAsItWas();
     void productionRecordsFromTheTargetTableItselfAreRefused();
     void commandLineImports();
@@ -260,7 +266,7 @@ void ImportTest::refusedValueLeavesEveryTableAsItWas_data()
         << QStringLiteral("character varying(2)");
     QTest::newRow("kind beyond a small integer, in an earlier table")
         << QStringLiteral("OPER") << QStringLiteral("accounts_dep.oper, запись с id 16")
-        << QStringLiteral("out of range for type smallint");
+        << QStringLiteral("smallint out of range");
 }
 
 void ImportTest::refusedValueLeavesEveryTableAsItWas()
@@ -282,6 +288,128 @@ void ImportTest::refusedValueLeavesEveryTableAsItWas()
         QVERIFY2(error.text().contains(reason), qPrintable(error.text()));
     }
     QCOMPARE(snapshot(), before);
+}
+
+void ImportTest::valuesTheImportWouldChangeAreRefused_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");  // the target's value afterwards; empty: the import is refused
+    const auto row = [](const char *name, const char *table, const char *column, const char *value,
+                        const char *stored) {
+        QTest::newRow(name) << QString::fromUtf8(table) << QString::fromUtf8(column) << QString::fromUtf8(value)
+                            << QString::fromUtf8(stored);
+    };
+    row("fraction of a day's hours", "H_TABEL", "d1", "7.5", "");
+    row("fraction of a kind", "OPER", "naimen", "0.5", "");
+    row("words for a mass", "IZDEL", "massa", "тяжёлый", "");
+    row("fraction of a quantity", "smena", "kol_vo", "2.5", "");
+    row("words for a quantity", "smena", "kol_vo", "abc", "");
+    row("digits and letters for a worker", "smena", "w_id", "12abc", "");
+    row("words for a price", "smena", "cena", "три", "");
+    row("no such day", "smena", "data", "2024-02-30", "");
+    row("words for a date", "smena", "data", "вчера", "");
+    row("year 40000", "smena", "vvod", "40000-01-01 10:00:00", "");
+    row("key 0", "OPER", "id", "0", "");
+    row("key below 0", "smena", "id", "-4", "");
+    row("whole hours written as a fraction", "H_TABEL", "d1", "2.0", "2");
+    row("whole quantity written as a fraction", "smena", "kol_vo", "2.0", "2");
+    row("a date held as text", "smena", "data", "2024-03-01", "2024-03-01");
+    row("a moment held as text", "smena", "vvod", "2024-03-01 08:30:00", "2024-03-01 08:30:00");
+}
+
+// The drivers turn a value they cannot read into 0 or today without a word; the import reads
+// every value as text and refuses, naming the table, the row, the column and the value, any
+// value that would be stored changed. An exact one loads.
+void ImportTest::valuesTheImportWouldChangeAreRefused()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    fillLegacy(2);
+    int key = 2;
+    if (table == QLatin1String("smena")) {
+        m_session->db.exec(QStringLiteral("alter table public.smena alter column %1 type text").arg(column));
+        m_session->db.exec(QStringLiteral("update public.smena set %1 = :v where id::text = '2'").arg(column),
+                           {{"v", value}});
+        key = column == QLatin1String("id") ? value.toInt() : 2;
+    } else if (table == QLatin1String("H_TABEL")) {
+        key = 6;
+        m_legacy->add(table, hoursColumns(), {hoursRow(key, 103, 1, 3, 2024, {value})});
+    } else if (table == QLatin1String("OPER")) {
+        key = column == QLatin1String("id") ? 0 : 16;
+        m_legacy->add(table, {"ID", "VID", "NAIMEN", "CENA", "I_ID"},
+                      {{column == QLatin1String("id") ? QVariant(value) : QVariant(key), 2,
+                        column == QLatin1String("naimen") ? QVariant(value) : QVariant(0), QStringLiteral("1"), 3}});
+    } else {
+        key = 41;
+        m_legacy->add(table, {"ID", "MARKA", "massa"}, {{key, QStringLiteral("ПЛ-1"), value}});
+    }
+    const QString target = QStringLiteral("accounts_dep.") + table.toLower();
+    const QStringList before = snapshot();
+    try {
+        runImport();
+        QVERIFY2(!stored.isEmpty(), "the import went through");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(stored.isEmpty(), qPrintable(error.text()));
+        const QString expected =
+            QStringLiteral("%1, запись с id %2, столбец %3: «%4»").arg(target).arg(key).arg(column, value);
+        QVERIFY2(error.text().startsWith(expected), qPrintable(error.text()));
+        QCOMPARE(snapshot(), before);
+        return;
+    }
+    QCOMPARE(
+        this->value(QStringLiteral("select %1::text from %2 where id = %3").arg(column, target).arg(key)).toString(),
+        stored);
+}
+
+// While an import runs, a second one is refused at once and a save waits its limit and then
+// says an import is running; the import itself goes on to its end.
+void ImportTest::importLocksOutOtherImportsAndWrites()
+{
+    fillLegacy(2);
+    m_session->plant.person(QStringLiteral("101"), QStringLiteral("Антонова А.А."));
+    const auto station = [this](const QString &name) {
+        auto module = std::make_unique<DataModule>(name);
+        module->connectTo(connectionString(m_session->db.name(), TestDatabase::server()));
+        module->setWriteLockTimeoutMs(300);
+        return module;
+    };
+    const std::unique_ptr<DataModule> other = station(QStringLiteral("other"));
+    const std::unique_ptr<DataModule> foreman = station(QStringLiteral("foreman"));
+    Connection legacy(QStringLiteral("other_legacy"),
+                      LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
+                                                           QLatin1String(LegacyImport::DefaultPassword)));
+    QString secondImport;
+    std::optional<HeldLock> saveMet;
+    runImport([&](const ImportProgress &progress) {
+        if (!secondImport.isEmpty() || progress.table != QLatin1String("accounts_dep.smena") || progress.done == 0)
+            return true;
+        try {
+            LegacyImport(legacy, *other).run([](const ImportProgress &) { return true; });
+            secondImport = QStringLiteral("ran");
+        } catch (const DatabaseError &error) {
+            secondImport = error.text();
+        }
+        try {
+            saveEntry(*foreman, {.worker = 101,
+                                 .product = 3,
+                                 .operation = 11,
+                                 .quantity = QStringLiteral("1"),
+                                 .date = QDate(2024, 3, 6),
+                                 .hours = 2});
+        } catch (const LockTimeout &error) {
+            saveMet = error.lock();
+        }
+        return true;
+    });
+    QVERIFY2(secondImport.startsWith(QStringLiteral("Другой импорт старой базы данных уже идёт")),
+             qPrintable(secondImport));
+    QCOMPARE(saveMet, std::optional<HeldLock>(HeldLock::ImportRunning));
+    QCOMPARE(value("select string_agg(id::text, ',' order by id) from accounts_dep.smena").toString(),
+             QStringLiteral("-3,0,2,4"));
 }
 
 void ImportTest::cancelLeavesEveryTableAsItWas()

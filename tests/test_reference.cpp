@@ -7,7 +7,9 @@
 #include "reference/ProductsStore.h"
 #include "spreadsheet/SpreadsheetError.h"
 #include "support/DatabaseSession.h"
+#include "support/XlsxReader.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 class ReferenceTest : public QObject
@@ -19,6 +21,8 @@ private slots:
 
     void productMarkasUniqueIgnoringCase();
     void operationTypeNamesUniqueIgnoringCase();
+    void namesAreComparedByTheServerAlone_data();
+    void namesAreComparedByTheServerAlone();
     void operationUniqueByProductTypeAndKind();
     void newOperationIsListedAtItsStartingPrice_data();
     void newOperationIsListedAtItsStartingPrice();
@@ -26,6 +30,7 @@ private slots:
     void usedItemsAreNotDeleted_data();
     void usedItemsAreNotDeleted();
     void priceListHasEveryOperationAtItsFullStartingPrice();
+    void priceListKeepsNumberLikeNamesAsTexts();
 
 private:
     int count(const QString &table);
@@ -111,6 +116,35 @@ void ReferenceTest::operationTypeNamesUniqueIgnoringCase()
     QCOMPARE(m_session->db.scalar(QStringLiteral("select string_agg(vid, ';' order by id) from accounts_dep.vid_oper"))
                  .toString(),
              QStringLiteral("ГИБКА;Резка 50%_"));
+}
+
+void ReferenceTest::namesAreComparedByTheServerAlone_data()
+{
+    QTest::addColumn<bool>("product");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("accepted");
+    // The server's upper() keeps ß, so "STRASSE" is another name; the program's own upper case
+    // ("STRASSE" for "Straße") must play no part in the comparison.
+    for (const bool product : {true, false}) {
+        const char *const table = product ? "product" : "operation type";
+        QTest::addRow("%s, same", table) << product << QStringLiteral("Straße") << false;
+        QTest::addRow("%s, lower case", table) << product << QStringLiteral("straße") << false;
+        QTest::addRow("%s, spelt with ss", table) << product << QStringLiteral("STRASSE") << true;
+    }
+}
+
+void ReferenceTest::namesAreComparedByTheServerAlone()
+{
+    QFETCH(bool, product);
+    QFETCH(QString, second);
+    QFETCH(bool, accepted);
+    DataModule &data = m_session->data;
+    const auto save = [&](const QString &name) {
+        return product ? saveProduct(data, {std::nullopt, name, 1}) : saveOperationType(data, std::nullopt, name);
+    };
+    QVERIFY(save(QStringLiteral("Straße")));
+    QCOMPARE(save(second), accepted);
+    QCOMPARE(count(QLatin1String(product ? "izdel" : "vid_oper")), accepted ? 2 : 1);
 }
 
 void ReferenceTest::operationUniqueByProductTypeAndKind()
@@ -277,6 +311,30 @@ void ReferenceTest::priceListHasEveryOperationAtItsFullStartingPrice()
     sheet.installed = false;
     QVERIFY_THROWS_EXCEPTION(SpreadsheetError, exportPriceList(*query, sheet));
     QCOMPARE(sheet.shown.size(), 1);
+}
+
+// A marka "0012" and a type "1e5" are names, not numbers: the workbook keeps them as typed,
+// while the price is a number.
+void ReferenceTest::priceListKeepsNumberLikeNamesAsTexts()
+{
+    Fixture &plant = m_session->plant;
+    QVERIFY(addOperation(m_session->data,
+                         {plant.operationType(QStringLiteral("1e5")), 0, plant.product(QStringLiteral("0012"))}, 2.5));
+    const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("XLS_Rep"));
+    RecordingSpreadsheet &sheet = m_session->spreadsheet;
+    exportPriceList(*query, sheet);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prices.xlsx"));
+    saveXlsx(sheet.shown.first(), path);
+    const ReadSheet read = readXlsx(path);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    for (const char *name : {"A2", "B2", "D2"}) {
+        QVERIFY2(!read.cells.value(QLatin1String(name)).number, name);
+    }
+    QCOMPARE(read.cells.value(QStringLiteral("A2")).text, QStringLiteral("0012"));
+    QCOMPARE(read.cells.value(QStringLiteral("B2")).text, QStringLiteral("1e5"));
+    QVERIFY(read.cells.value(QStringLiteral("C2")).number);
+    QCOMPARE(read.cells.value(QStringLiteral("C2")).text, QStringLiteral("2.5"));
 }
 
 QTEST_MAIN(ReferenceTest)

@@ -6,8 +6,10 @@
 #include "reference/NormsModel.h"
 #include "reference/NormsWindow.h"
 #include "reference/OperationPriceEditor.h"
+#include "reference/OperationTypeEditor.h"
 #include "reference/OperationTypesWindow.h"
 #include "reference/OperationsWindow.h"
+#include "reference/ProductEditor.h"
 #include "reference/ProductsWindow.h"
 #include "support/DatabaseSession.h"
 #include "support/ModalDialogs.h"
@@ -57,6 +59,7 @@ private slots:
     void operationsMenuOpensTheTypesList();
     void listsThatServedAsPickersAddOnEnter();
     void onlyTheAdministratorKeepsTheCatalogue();
+    void pastedNamesAreCutBetweenCharacters();
 
 private:
     QString table(const QString &sql);
@@ -433,6 +436,24 @@ void ReferenceGuiTest::onlyTheAdministratorKeepsTheCatalogue()
     });
     main.openOperations();
     QCOMPARE(opened, QStringLiteral("Норматив"));
+}
+
+// A name pasted past its column's 50 characters keeps whole characters: an emoji that fits is
+// kept though it takes two UTF-16 units, one that does not is left out with its modifier.
+void ReferenceGuiTest::pastedNamesAreCutBetweenCharacters()
+{
+    ProductEditor product(m_session->data, m_session->services);
+    OperationTypeEditor type(m_session->data, m_session->services);
+    const QString start(49, u'Ж');
+    for (QDialog *editor : std::initializer_list<QDialog *>{&product, &type}) {
+        QLineEdit *name = field(editor, "Edit1");
+        name->clear();
+        name->insert(start + QStringLiteral("\U0001F600!"));
+        QCOMPARE(name->text(), start + QStringLiteral("\U0001F600"));
+        name->clear();
+        name->insert(start + QStringLiteral("\U0001F44D\U0001F3FD"));
+        QCOMPARE(name->text(), start);
+    }
 }
 
 QTEST_MAIN(ReferenceGuiTest)

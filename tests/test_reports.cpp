@@ -583,28 +583,58 @@ void ReportsTest::headlessRejectsBadArguments_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     const QStringList connection{"--database", "x", "--server", "/nowhere", "--pdf", "/tmp/never.pdf"};
-    QTest::newRow("unknown report") << (QStringList{"salary"} + connection) << 2 << "unknown report";
+    const QStringList march{"--from", "2024-03-01", "--to", "2024-04-01"};
+    QTest::newRow("unknown report") << (QStringList{"salary"} + connection) << 2 << "неизвестный отчёт «salary»";
+    QTest::newRow("no report") << connection << 2 << "не указан отчёт";
     QTest::newRow("bad date") << (QStringList{"workers", "--from", "2024-13-01", "--to", "2024-04-01"} + connection)
-                              << 2 << "--from";
-    QTest::newRow("bad kind") << (QStringList{"workers", "--from", "2024-03-01", "--to", "2024-04-01", "--kind", "x"} +
-                                  connection)
-                              << 2 << "--kind";
+                              << 2 << "--from: «2024-13-01»";
+    QTest::newRow("from after to") << (QStringList{"workers", "--from", "2024-04-01", "--to", "2024-03-01"} +
+                                       connection)
+                                   << 2 << "--to (2024-03-01) должен быть позже --from (2024-04-01)";
+    QTest::newRow("empty period") << (QStringList{"workers", "--from", "2024-03-01", "--to", "2024-03-01"} + connection)
+                                  << 2 << "должен быть позже";
+    QTest::newRow("bad kind") << (QStringList{"workers", "--kind", "x"} + march + connection) << 2 << "--kind";
     QTest::newRow("bad month") << (QStringList{"hours", "--month", "13", "--year", "2024"} + connection) << 2
-                               << "--month";
-    QTest::newRow("no pdf") << QStringList{"hours", "--month", "3", "--year", "2024"} << 2 << "--pdf";
+                               << "--month: нужно целое число от 1 до 12, а не «13»";
+    QTest::newRow("option twice") << (QStringList{"workers", "--pdf", "/tmp/other.pdf"} + march + connection) << 2
+                                  << "параметр --pdf указан дважды";
+    QTest::newRow("option twice, same value")
+        << (QStringList{"workers", "--to", "2024-04-01"} + march + connection) << 2 << "параметр --to указан дважды";
+    QTest::newRow("period of the hours sheet")
+        << (QStringList{"hours", "--month", "3", "--year", "2024"} + march + connection) << 2
+        << "параметр --from не относится к «hours»";
+    QTest::newRow("month of a period report") << (QStringList{"workers", "--month", "3"} + march + connection) << 2
+                                              << "параметр --month не относится к «workers»";
+    QTest::newRow("help as a value") << (QStringList{"workers"} + march + connection.mid(0, 4) +
+                                         QStringList{"--pdf", "--help"})
+                                     << 2 << "у параметра --pdf нет значения";
+    QTest::newRow("option as a value") << (QStringList{"workers", "--from", "--to", "2024-04-01"} + connection) << 2
+                                       << "у параметра --from нет значения";
+    QTest::newRow("unknown option") << (QStringList{"workers", "--colour", "3"} + march + connection) << 2
+                                    << "неизвестный параметр «--colour»";
+    QTest::newRow("stray word") << (QStringList{"workers", "now"} + march + connection) << 2 << "лишнее слово «now»";
+    QTest::newRow("no pdf") << QStringList{"hours", "--month", "3", "--year", "2024"} << 2
+                            << "не указан параметр --pdf";
     QTest::newRow("no database") << (QStringList{"hours", "--month", "3", "--year", "2024"} + connection) << 1
-                                 << "database error";
+                                 << "Ошибка базы данных: ";
 }
 
+// Each fault is told once, in Russian, with a pointer to the command's help when an argument
+// is wrong.
 void ReportsTest::headlessRejectsBadArguments()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(int, code);
     QFETCH(QString, message);
     QString messages;
     QTextStream errors(&messages);
-    QTEST(runHeadlessReport(arguments, errors), "code");
+    QCOMPARE(runHeadlessReport(arguments, errors), code);
     errors.flush();
-    QVERIFY2(messages.contains(message), qPrintable(messages));
+    QVERIFY2(messages.count(message) == 1, qPrintable(messages));
+    if (code == 2)
+        QVERIFY2(messages.endsWith(QStringLiteral("\nСправка: piecework-cli report --help\n")) &&
+                     messages.count(u'\n') == 2,
+                 qPrintable(messages));
 }
 
 // A file system that takes no more bytes: the old report stays as it was and the run fails
@@ -638,7 +668,7 @@ void ReportsTest::headlessReportThatCannotBeWrittenWholeFails()
         code = run(pdf, messages);
     }
     QCOMPARE(code, 1);
-    QVERIFY2(messages.contains(pdf), qPrintable(messages));
+    QCOMPARE(messages.count(pdf), 1);
     QFile old(pdf);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("last month's report"));

@@ -2,6 +2,7 @@
 #include "app/BuildStamp.h"
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
+#include "data/CharacterCut.h"
 #include "data/ConnectionString.h"
 #include "data/DatabaseError.h"
 #include "data/DecimalNumbers.h"
@@ -11,7 +12,9 @@
 #include "entries/EntryRules.h"
 #include "hours/HoursSheetRules.h"
 #include "reference/ProductGroup.h"
+#include "support/RecordingMessages.h"
 #include "support/TestServices.h"
+#include "ui/ErrorDisplay.h"
 
 #include <QtTest>
 
@@ -53,6 +56,10 @@ private slots:
     void decimalKeys();
     void decimalTexts_data();
     void decimalTexts();
+    void pricesBeyondWhatAFloatKeepsAreRefused_data();
+    void pricesBeyondWhatAFloatKeepsAreRefused();
+    void textsAreCutBetweenCharacters_data();
+    void textsAreCutBetweenCharacters();
 };
 
 void RulesTest::connectionStringFromTwoArguments()
@@ -532,6 +539,61 @@ void RulesTest::decimalTexts()
     QCOMPARE(read.has_value(), readable);
     if (readable)
         QCOMPARE(*read, value);
+}
+
+void RulesTest::pricesBeyondWhatAFloatKeepsAreRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("twenty digits") << "12345678901234567890" << false;
+    QTest::newRow("sixteen digits") << "1234567890,123456" << false;
+    QTest::newRow("fifteen digits") << "1234567890,12345" << true;
+    QTest::newRow("zeros lead and trail") << "000,000000000000000000012000" << true;
+    QTest::newRow("a large round figure") << "100000000000000000000" << true;
+}
+
+void RulesTest::pricesBeyondWhatAFloatKeepsAreRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    RecordingMessages messages;
+    const std::optional<double> value = decimalOrReport(messages, text);
+    QCOMPARE(value.has_value(), accepted);
+    if (accepted) {
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(*value, readDecimal(text).value());
+    } else {
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("В числе «%1» больше 15 значащих цифр: база сохранила бы его округлённым. "
+                                            "Ничего не записано, введите не больше 15 значащих цифр.")
+                                 .arg(text)});
+    }
+}
+
+void RulesTest::textsAreCutBetweenCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<QString>("kept");
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString thumbDark = QStringLiteral("\U0001F44D\U0001F3FD");  // a thumb and its skin tone
+    const QString shortI = QStringLiteral("\u0438\u0306");             // и with a combining breve
+    QTest::newRow("plain letters") << "XYZW" << 3 << "XYZ";
+    QTest::newRow("an emoji is one character") << ("AB" + emoji) << 3 << ("AB" + emoji);
+    QTest::newRow("an emoji past the end") << ("ABC" + emoji) << 3 << "ABC";
+    QTest::newRow("a modifier stays with its emoji") << ("A" + thumbDark + "B") << 2 << "A";
+    QTest::newRow("a mark stays with its letter") << ("AB" + shortI) << 3 << "AB";
+    QTest::newRow("whole sequences fit") << ("A" + shortI + thumbDark) << 5 << ("A" + shortI + thumbDark);
+}
+
+void RulesTest::textsAreCutBetweenCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, characters);
+    QTEST(cutBetweenCharacters(text, characters), "kept");
+    // The product group of a marka that has no key is its first three characters, cut the same way.
+    if (characters == 3)
+        QTEST(productGroup(text), "kept");
 }
 
 QTEST_GUILESS_MAIN(RulesTest)

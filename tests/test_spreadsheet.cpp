@@ -5,8 +5,12 @@
 #include "support/TestServices.h"
 #include "support/XlsxReader.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +38,9 @@ private slots:
     void writtenFileReadsBack();
     void fileAppearsWholeOrNotAtAll();
     void desktopTellsWhereAnUnopenedFileIs();
+    void desktopWorkbooksAreTheUsersAlone();
+    void writingOverAFileKeepsItsMode_data();
+    void writingOverAFileKeepsItsMode();
     void productSummaryTexts();
 };
 
@@ -213,6 +220,72 @@ void SpreadsheetTest::desktopTellsWhereAnUnopenedFileIs()
              QStringLiteral("Ошибка: Ошибка открытия файла Microsoft Excel.\nНет доступа к папке ") +
                  QDir::toNativeSeparators(dir.filePath(QStringLiteral("file/books"))));
     QCOMPARE(opened.size(), 2);
+}
+
+// The folder of the desktop's workbooks is the user's own, open to the user alone, whoever made
+// it first and however; each workbook in it is readable by the user alone.
+void SpreadsheetTest::desktopWorkbooksAreTheUsersAlone()
+{
+    struct stat made = {};
+    const QString runtime = QFileInfo(DesktopSpreadsheet::privateFolder()).path();
+    QVERIFY(!runtime.startsWith(QDir::tempPath() + QStringLiteral("/piecework")));
+    QCOMPARE(::stat(QFile::encodeName(runtime).constData(), &made), 0);
+    QCOMPARE(made.st_uid, ::geteuid());
+    QCOMPARE(made.st_mode & 07777, mode_t(0700));
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("books"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther));
+    QString opened;
+    DesktopSpreadsheet sheet(folder, [&](const QString &path) {
+        opened = path;
+        return true;
+    });
+    sheet.startWorkbook(QStringLiteral("Табель по времени 2024-03"));
+    sheet.writeCell(1, 1, 1, QStringLiteral("Иванов И.И."));
+    QCOMPARE(failureOf([&] { sheet.finish(); }), QString());
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &made), 0);
+    QCOMPARE(made.st_mode & 07777, mode_t(0700));
+    QCOMPARE(::stat(QFile::encodeName(opened).constData(), &made), 0);
+    QCOMPARE(made.st_mode & 07777, mode_t(0600));
+}
+
+void SpreadsheetTest::writingOverAFileKeepsItsMode_data()
+{
+    QTest::addColumn<int>("oldMode");  // 0: no file there yet
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("the owner's alone") << 0600 << 022 << 0600;
+    QTest::newRow("the group may read") << 0640 << 077 << 0640;
+    QTest::newRow("new, by the umask") << 0 << 022 << 0644;
+    QTest::newRow("new, by a narrow umask") << 0 << 077 << 0600;
+}
+
+void SpreadsheetTest::writingOverAFileKeepsItsMode()
+{
+    QFETCH(int, oldMode);
+    QFETCH(int, umask);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hours.xlsx"));
+    if (oldMode) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+    }
+    const mode_t before = ::umask(mode_t(umask));
+    Workbook book;
+    book.sheets.first().cells[{1, 1}] = {QStringLiteral("новое"), false, false};
+    const QString failure = failureOf([&] { saveXlsx(book, path); });
+    ::umask(before);
+    QCOMPARE(failure, QString());
+    struct stat written = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &written), 0);
+    QTEST(int(written.st_mode & 07777), "mode");
 }
 
 void SpreadsheetTest::productSummaryTexts()

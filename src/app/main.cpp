@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
@@ -41,8 +40,8 @@ int main(int argc, char *argv[])
     MessageBoxes messages;
     SystemClock clock;
     PreviewPresenter reports;
-    // Workbooks are handed to the desktop's spreadsheet application from a folder of their own.
-    const QString folder = QDir::temp().filePath(QStringLiteral("piecework"));
+    // Workbooks are handed to the desktop's spreadsheet application from the user's own folder.
+    const QString folder = DesktopSpreadsheet::privateFolder();
     const auto openOnDesktop = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     DesktopSpreadsheet spreadsheet(folder, openOnDesktop);
     DesktopSpreadsheet hoursSpreadsheet(folder, openOnDesktop);

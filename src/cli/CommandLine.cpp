@@ -1,97 +1,95 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CommandArguments.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 
-bool printsHelp(const QStringList &arguments, QTextStream &output, const char *usage)
-{
-    if (!arguments.contains(QLatin1String("--help")) && !arguments.contains(QLatin1String("-h")))
-        return false;
-    output << usage;
-    return true;
-}
+#include <QHash>
 
-bool parseOptions(QCommandLineParser &parser, const QStringList &options, const QStringList &arguments,
-                  QTextStream &errors, const char *usage)
-{
-    for (const QString &option : options) {
-        const QString fallback = option == QLatin1String("kind") ? QStringLiteral("all") : QString();
-        parser.addOption(QCommandLineOption(option, QString(), QStringLiteral("value"), fallback));
-    }
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    if (!parser.parse(QStringList{QStringLiteral("piecework")} + arguments)) {
-        errors << parser.errorText() << '\n' << usage;
-        return false;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        errors << "unexpected argument '" << parser.positionalArguments().first() << "'\n" << usage;
-        return false;
-    }
-    return true;
-}
+namespace {
 
-QString requiredOption(const QCommandLineParser &parser, const QString &option)
+QDate dateOption(const CommandArguments &arguments, const QString &option)
 {
-    const QString value = parser.value(option);
-    if (value.isEmpty())
-        throw BadArgument{QStringLiteral("--%1 is required").arg(option)};
-    return value;
-}
-
-QString optionOr(const QCommandLineParser &parser, const QString &option, const QString &fallback)
-{
-    return parser.isSet(option) ? parser.value(option) : fallback;
-}
-
-QDate dateOption(const QCommandLineParser &parser, const QString &option)
-{
-    const QDate date = QDate::fromString(requiredOption(parser, option), Qt::ISODate);
+    const QString text = requiredOption(arguments, option);
+    const QDate date = QDate::fromString(text, Qt::ISODate);
     if (!date.isValid())
-        throw BadArgument{QStringLiteral("--%1 must be a date as YYYY-MM-DD").arg(option)};
+        throw BadArgument{QStringLiteral("--%1: «%2» не дата вида ГГГГ-ММ-ДД").arg(option, text)};
     return date;
 }
 
-int intOption(const QCommandLineParser &parser, const QString &option, int low, int high)
+}  // namespace
+
+QString requiredOption(const CommandArguments &arguments, const QString &option)
 {
-    bool ok = false;
-    const int value = requiredOption(parser, option).toInt(&ok);
-    if (!ok || value < low || value > high)
-        throw BadArgument{QStringLiteral("--%1 must be a number from %2 to %3").arg(option).arg(low).arg(high)};
+    const QString value = arguments.value(option);
+    if (value.isEmpty())
+        throw BadArgument{QStringLiteral("не указан параметр --%1").arg(option)};
     return value;
 }
 
-ProductKind kindOption(const QCommandLineParser &parser)
+QString optionOr(const CommandArguments &arguments, const QString &option, const QString &fallback)
+{
+    return arguments.isSet(option) ? arguments.value(option) : fallback;
+}
+
+int intOption(const CommandArguments &arguments, const QString &option, int low, int high)
+{
+    const QString text = requiredOption(arguments, option);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        throw BadArgument{
+            QStringLiteral("--%1: нужно целое число от %2 до %3, а не «%4»").arg(option).arg(low).arg(high).arg(text)};
+    return value;
+}
+
+Period periodOptions(const CommandArguments &arguments)
+{
+    const Period period{dateOption(arguments, QStringLiteral("from")), dateOption(arguments, QStringLiteral("to"))};
+    if (period.to <= period.from)
+        throw BadArgument{QStringLiteral("--to (%1) должен быть позже --from (%2): это день после периода")
+                              .arg(period.to.toString(Qt::ISODate), period.from.toString(Qt::ISODate))};
+    return period;
+}
+
+ProductKind kindOption(const CommandArguments &arguments)
 {
     static const QHash<QString, ProductKind> kinds{
         {QStringLiteral("all"), ProductKind::All},
         {QStringLiteral("finished"), ProductKind::Finished},
         {QStringLiteral("blanks"), ProductKind::Blanks},
     };
-    const QString name = parser.value(QStringLiteral("kind"));
+    const QString name = optionOr(arguments, QStringLiteral("kind"), QStringLiteral("all"));
     if (!kinds.contains(name))
-        throw BadArgument{QStringLiteral("--kind must be all, finished or blanks")};
+        throw BadArgument{QStringLiteral("--kind: нужно all, finished или blanks, а не «%1»").arg(name)};
     return kinds.value(name);
 }
 
-int runCommand(QTextStream &errors, const char *usage, const std::function<int()> &work)
+int runCommand(const CommandSyntax &syntax, const QStringList &arguments, QTextStream &output, QTextStream &errors,
+               const std::function<int(const CommandArguments &)> &work)
 {
+    const CommandArguments given(arguments, syntax.options, syntax.subject);
+    if (given.helpAsked()) {
+        output << syntax.usage;
+        return 0;
+    }
     try {
-        return work();
+        given.check();
+        return work(given);
     } catch (const BadArgument &bad) {
-        errors << bad.message << '\n' << usage;
+        errors << bad.message << "\nСправка: piecework-cli " << syntax.name << " --help\n";
         return 2;
     } catch (const DatabaseError &error) {
-        errors << "database error: " << error.text() << '\n';
+        errors << "Ошибка базы данных: " << error.text() << '\n';
         return 1;
     }
 }
 
-std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser)
+std::unique_ptr<DataModule> connectedModule(const CommandArguments &arguments)
 {
-    const QString database = requiredOption(parser, QStringLiteral("database"));
-    const QString server = requiredOption(parser, QStringLiteral("server"));
+    const QString database = requiredOption(arguments, QStringLiteral("database"));
+    const QString server = requiredOption(arguments, QStringLiteral("server"));
     auto data = std::make_unique<DataModule>(QStringLiteral("command"));
     data->connectTo(connectionString(database, server));
     return data;

@@ -2,43 +2,50 @@
 
 #include "reports/ReportQueries.h"
 
-#include <QCommandLineParser>
 #include <QDate>
-#include <QHash>
 #include <QTextStream>
 
 #include <functional>
 #include <memory>
 
+class CommandArguments;
 class DataModule;
 
 // What the command-line commands share: their options, their checks and their messages.
 
-// An argument that is missing or wrong: exit status 2 with the usage.
+// An argument that is missing or wrong: exit status 2 with the message.
 struct BadArgument
 {
     QString message;
 };
 
-// Prints the usage to `output` when the arguments ask for help.
-bool printsHelp(const QStringList &arguments, QTextStream &output, const char *usage);
+// How a command is called: its name, its usage and the value options any of its subjects takes.
+struct CommandSyntax
+{
+    const char *name;
+    const char *usage;
+    QStringList options;
+    bool subject = false;  // whether a word naming what to do comes first ("report workers")
+};
 
-// Parses `arguments` (after the command and its subject) with the given value options; "kind"
-// defaults to "all".
-// False, with the message written, for a parse error or an unexpected word.
-bool parseOptions(QCommandLineParser &parser, const QStringList &options, const QStringList &arguments,
-                  QTextStream &errors, const char *usage);
-
-QString requiredOption(const QCommandLineParser &parser, const QString &option);
+QString requiredOption(const CommandArguments &arguments, const QString &option);
 // The option's value when it is given, even empty; `fallback` otherwise.
-QString optionOr(const QCommandLineParser &parser, const QString &option, const QString &fallback);
-QDate dateOption(const QCommandLineParser &parser, const QString &option);
-int intOption(const QCommandLineParser &parser, const QString &option, int low, int high);
+QString optionOr(const CommandArguments &arguments, const QString &option, const QString &fallback);
+int intOption(const CommandArguments &arguments, const QString &option, int low, int high);
+// --from and --to: the first day of a period and the day after it, which must come later.
+struct Period
+{
+    QDate from;
+    QDate to;
+};
+Period periodOptions(const CommandArguments &arguments);
 // --kind: all (the default), finished or blanks.
-ProductKind kindOption(const QCommandLineParser &parser);
+ProductKind kindOption(const CommandArguments &arguments);
 
-// Runs a command's work and returns its exit status: a bad argument is 2 with the usage, a
-// database error 1 with the server's text.
-int runCommand(QTextStream &errors, const char *usage, const std::function<int()> &work);
+// Runs a command and returns its exit status: --help prints the usage to `output` and is 0; a
+// bad argument is 2 and a database error 1, each with one message in `errors`. `work` writes its
+// own message for any other failure and returns its status.
+int runCommand(const CommandSyntax &syntax, const QStringList &arguments, QTextStream &output, QTextStream &errors,
+               const std::function<int(const CommandArguments &)> &work);
 // The data module connected to --database on --server.
-std::unique_ptr<DataModule> connectedModule(const QCommandLineParser &parser);
+std::unique_ptr<DataModule> connectedModule(const CommandArguments &arguments);

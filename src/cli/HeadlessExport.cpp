@@ -1,5 +1,6 @@
 #include "cli/HeadlessExport.h"
 
+#include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
@@ -15,19 +16,19 @@
 namespace {
 
 const char *const Usage =
-    "usage: piecework-cli export products-summary --database DB --server SERVER --from YYYY-MM-DD --to YYYY-MM-DD\n"
-    "                            [--kind all|finished|blanks] --xlsx FILE\n"
-    "       piecework-cli export hours --database DB --server SERVER --month M --year Y --xlsx FILE\n"
-    "       piecework-cli export price-list --database DB --server SERVER --xlsx FILE\n"
+    "Использование: piecework-cli export products-summary --database БАЗА --server СЕРВЕР --from ГГГГ-ММ-ДД\n"
+    "                 --to ГГГГ-ММ-ДД [--kind all|finished|blanks] --xlsx ФАЙЛ\n"
+    "               piecework-cli export hours --database БАЗА --server СЕРВЕР --month М --year Г --xlsx ФАЙЛ\n"
+    "               piecework-cli export price-list --database БАЗА --server СЕРВЕР --xlsx ФАЙЛ\n"
     "\n"
-    "  --database DB    the database name\n"
-    "  --server SERVER  a host name, an address or a unix-socket directory\n"
-    "  --from, --to     the period: its first day and the day after it\n"
-    "  --kind           which products: all (the default), finished or blanks\n"
-    "  --month, --year  the month of the hours sheet\n"
-    "  --xlsx FILE      where to write the workbook; it appears whole or not at all\n"
+    "  --database БАЗА  имя базы данных\n"
+    "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+    "  --from, --to     период: его первый день и день после него\n"
+    "  --kind           какая продукция: all (вся, по умолчанию), finished (готовая) или blanks (заготовки)\n"
+    "  --month, --year  месяц табеля\n"
+    "  --xlsx ФАЙЛ      куда записать книгу; она появляется целиком или не появляется вовсе\n"
     "\n"
-    "Exit status: 0 written, 2 bad argument, 1 database or file error.\n";
+    "Код выхода: 0 записано, 2 неверный параметр, 1 ошибка базы данных или файла.\n";
 
 const ExportProgress Silent = [](int, int) {};
 
@@ -35,44 +36,39 @@ const ExportProgress Silent = [](int, int) {};
 
 int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
 {
-    const QString name = arguments.value(0);
     QTextStream output(stdout);
-    if (printsHelp(arguments, output, Usage))
-        return 0;
-    QCommandLineParser parser;
-    if (!parseOptions(parser, {"database", "server", "from", "to", "kind", "xlsx", "month", "year"}, arguments.mid(1),
-                      errors, Usage))
-        return 2;
-    const bool hours = name == QLatin1String("hours");
-    const bool prices = name == QLatin1String("price-list");
-    if (!hours && !prices && name != QLatin1String("products-summary")) {
-        errors << "unknown export '" << name << "'\n" << Usage;
-        return 2;
-    }
-    return runCommand(errors, Usage, [&] {
-        const QString path = requiredOption(parser, QStringLiteral("xlsx"));
+    const CommandSyntax syntax{
+        "export", Usage, {"database", "server", "from", "to", "kind", "xlsx", "month", "year"}, true};
+    return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
+        const QString &name = given.subject();
         std::function<void(Dataset &, Spreadsheet &)> fill;
-        if (prices) {
+        if (name == QLatin1String("price-list")) {
+            given.takesOnly({"database", "server", "xlsx"}, name);
             fill = [](Dataset &query, Spreadsheet &sheet) { exportPriceList(query, sheet); };
-        } else if (hours) {
-            const int month = intOption(parser, QStringLiteral("month"), 1, 12);
-            const int year = intOption(parser, QStringLiteral("year"), 1900, 9999);
+        } else if (name == QLatin1String("hours")) {
+            given.takesOnly({"database", "server", "month", "year", "xlsx"}, name);
+            const int month = intOption(given, QStringLiteral("month"), 1, 12);
+            const int year = intOption(given, QStringLiteral("year"), 1900, 9999);
             fill = [=](Dataset &query, Spreadsheet &sheet) { exportHours(query, sheet, month, year, Silent); };
-        } else {
-            const QDate from = dateOption(parser, QStringLiteral("from"));
-            const QDate to = dateOption(parser, QStringLiteral("to"));
-            const ProductKind kind = kindOption(parser);
+        } else if (name == QLatin1String("products-summary")) {
+            given.takesOnly({"database", "server", "from", "to", "kind", "xlsx"}, name);
+            const Period period = periodOptions(given);
+            const ProductKind kind = kindOption(given);
             fill = [=](Dataset &query, Spreadsheet &sheet) {
-                exportProductSummary(query, sheet, from, to, kind, Silent);
+                exportProductSummary(query, sheet, period.from, period.to, kind, Silent);
             };
+        } else {
+            throw BadArgument{name.isEmpty() ? QStringLiteral("не указано, что выгрузить")
+                                             : QStringLiteral("неизвестная выгрузка «%1»").arg(name)};
         }
-        const std::unique_ptr<DataModule> data = connectedModule(parser);
+        const QString path = requiredOption(given, QStringLiteral("xlsx"));
+        const std::unique_ptr<DataModule> data = connectedModule(given);
         FileSpreadsheet sheet(path);
         const ReportQuery query(*data, QStringLiteral("export"));
         try {
             fill(*query, sheet);
         } catch (const SpreadsheetError &error) {
-            errors << "cannot write " << path << ": " << error.text() << '\n';
+            errors << error.text() << '\n';
             return 1;
         }
         return 0;

@@ -1,5 +1,6 @@
 #include "cli/HeadlessRebuild.h"
 
+#include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
 #include "data/DataModule.h"
 #include "hours/HoursStore.h"
@@ -8,28 +9,24 @@
 
 namespace {
 
-const char *const Usage = "usage: piecework-cli rebuild --database DB --server SERVER --month M --year Y\n"
+const char *const Usage = "Использование: piecework-cli rebuild --database БАЗА --server СЕРВЕР --month М --year Г\n"
                           "\n"
-                          "  --database DB    the database name\n"
-                          "  --server SERVER  a host name, an address or a unix-socket directory\n"
-                          "  --month, --year  the month to rebuild from the production records\n"
+                          "  --database БАЗА  имя базы данных\n"
+                          "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+                          "  --month, --year  месяц, табель которого строится заново по записям смен\n"
                           "\n"
-                          "Prints the number of hours rows the month has afterwards.\n"
-                          "Exit status: 0 rebuilt, 2 bad argument, 1 database error (the month is unchanged).\n";
+                          "Печатает, сколько строк табеля у месяца после этого.\n"
+                          "Код выхода: 0 построено, 2 неверный параметр, 1 ошибка базы данных (месяц не изменён).\n";
 
 }  // namespace
 
 int runHeadlessRebuild(const QStringList &arguments, QTextStream &output, QTextStream &errors)
 {
-    if (printsHelp(arguments, output, Usage))
-        return 0;
-    QCommandLineParser parser;
-    if (!parseOptions(parser, {"database", "server", "month", "year"}, arguments, errors, Usage))
-        return 2;
-    return runCommand(errors, Usage, [&] {
-        const int month = intOption(parser, QStringLiteral("month"), 1, 12);
-        const int year = intOption(parser, QStringLiteral("year"), 1900, 9999);
-        const std::unique_ptr<DataModule> data = connectedModule(parser);
+    const CommandSyntax syntax{"rebuild", Usage, {"database", "server", "month", "year"}};
+    return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
+        const int month = intOption(given, QStringLiteral("month"), 1, 12);
+        const int year = intOption(given, QStringLiteral("year"), 1900, 9999);
+        const std::unique_ptr<DataModule> data = connectedModule(given);
         const int rows = rebuildMonth(*data, month, year);
         output << "hours rows: " << rows << '\n';
         return 0;

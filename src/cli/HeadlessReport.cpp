@@ -1,5 +1,6 @@
 #include "cli/HeadlessReport.h"
 
+#include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
 #include "data/DataModule.h"
 #include "data/ReportQuery.h"
@@ -23,18 +24,21 @@ const QHash<QString, PeriodReport> &periodReports()
 }
 
 const char *const Usage =
-    "usage: piecework-cli report workers|products|workers-detail|products-detail --database DB --server SERVER\n"
-    "                            --from YYYY-MM-DD --to YYYY-MM-DD [--kind all|finished|blanks] --pdf FILE\n"
-    "       piecework-cli report hours --database DB --server SERVER --month M --year Y --pdf FILE\n"
+    "Использование: piecework-cli report workers|products|workers-detail|products-detail --database БАЗА\n"
+    "                 --server СЕРВЕР --from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД [--kind all|finished|blanks] --pdf ФАЙЛ\n"
+    "               piecework-cli report hours --database БАЗА --server СЕРВЕР --month М --year Г --pdf ФАЙЛ\n"
     "\n"
-    "  --database DB    the database name\n"
-    "  --server SERVER  a host name, an address or a unix-socket directory\n"
-    "  --from, --to     the period: its first day and the day after it\n"
-    "  --kind           which products: all (the default), finished or blanks\n"
-    "  --month, --year  the month of the hours sheet\n"
-    "  --pdf FILE       where to write the report\n"
+    "  --database БАЗА  имя базы данных\n"
+    "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+    "  --from, --to     период: его первый день и день после него\n"
+    "  --kind           какая продукция: all (вся, по умолчанию), finished (готовая) или blanks (заготовки)\n"
+    "  --month, --year  месяц табеля\n"
+    "  --pdf ФАЙЛ       куда записать отчёт\n"
     "\n"
-    "Exit status: 0 written, 2 bad argument, 1 database or file error.\n";
+    "Код выхода: 0 записано, 2 неверный параметр, 1 ошибка базы данных или файла.\n";
+
+const QStringList PeriodOptions{"database", "server", "from", "to", "kind", "pdf"};
+const QStringList HoursOptions{"database", "server", "month", "year", "pdf"};
 
 // What to print, read from the arguments before anything touches the database.
 struct Request
@@ -48,19 +52,25 @@ struct Request
     int year = 0;
 };
 
-Request readRequest(const QString &name, const QCommandLineParser &parser)
+Request readRequest(const CommandArguments &arguments)
 {
+    const QString &name = arguments.subject();
     Request request;
     request.hours = name == QLatin1String("hours");
+    if (!request.hours && !periodReports().contains(name))
+        throw BadArgument{name.isEmpty() ? QStringLiteral("не указан отчёт")
+                                         : QStringLiteral("неизвестный отчёт «%1»").arg(name)};
+    arguments.takesOnly(request.hours ? HoursOptions : PeriodOptions, name);
     if (request.hours) {
-        request.month = intOption(parser, QStringLiteral("month"), 1, 12);
-        request.year = intOption(parser, QStringLiteral("year"), 1900, 9999);
+        request.month = intOption(arguments, QStringLiteral("month"), 1, 12);
+        request.year = intOption(arguments, QStringLiteral("year"), 1900, 9999);
         return request;
     }
     request.report = periodReports().value(name);
-    request.from = dateOption(parser, QStringLiteral("from"));
-    request.to = dateOption(parser, QStringLiteral("to"));
-    request.kind = kindOption(parser);
+    const Period period = periodOptions(arguments);
+    request.from = period.from;
+    request.to = period.to;
+    request.kind = kindOption(arguments);
     return request;
 }
 
@@ -76,32 +86,23 @@ report::RenderedReport generate(const Request &request, DataModule &data)
 
 int runHeadlessReport(const QStringList &arguments, QTextStream &errors)
 {
-    const QString name = arguments.value(0);
     QTextStream output(stdout);
-    if (printsHelp(arguments, output, Usage))
-        return 0;
-    QCommandLineParser parser;
-    if (!parseOptions(parser, {"database", "server", "from", "to", "kind", "pdf", "month", "year"}, arguments.mid(1),
-                      errors, Usage))
-        return 2;
-    if (name != QLatin1String("hours") && !periodReports().contains(name)) {
-        errors << "unknown report '" << name << "'\n" << Usage;
-        return 2;
-    }
-    return runCommand(errors, Usage, [&] {
-        const QString pdf = requiredOption(parser, QStringLiteral("pdf"));
-        const Request request = readRequest(name, parser);
-        const std::unique_ptr<DataModule> data = connectedModule(parser);
+    const CommandSyntax syntax{
+        "report", Usage, {"database", "server", "from", "to", "kind", "pdf", "month", "year"}, true};
+    return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
+        const Request request = readRequest(given);
+        const QString pdf = requiredOption(given, QStringLiteral("pdf"));
+        const std::unique_ptr<DataModule> data = connectedModule(given);
         try {
             const report::RenderedReport pages = generate(request, *data);
             QString failure;
             if (!report::savePdf(pages, pdf, &failure)) {
-                errors << "cannot write " << pdf << ": " << failure << '\n';
+                errors << failure << '\n';
                 return 1;
             }
             return 0;
         } catch (const report::ReportError &error) {
-            errors << "report error: " << error.message() << '\n';
+            errors << "Ошибка отчёта: " << error.message() << '\n';
             return 1;
         }
     });

@@ -1,5 +1,6 @@
 #include "cli/ImportCommand.h"
 
+#include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
@@ -11,41 +12,37 @@
 namespace {
 
 const char *const Usage =
-    "usage: piecework-cli import --database DB --server SERVER [--legacy-dsn NAME] [--legacy-password TEXT]\n"
+    "Использование: piecework-cli import --database БАЗА --server СЕРВЕР [--legacy-dsn ИМЯ] [--legacy-password ТЕКСТ]\n"
     "\n"
-    "Replaces the legacy tables of the database (hours, products, nomenclature, operations,\n"
-    "operation types, workers and production records) with those of a legacy ODBC data source,\n"
-    "all in one transaction: on any failure every table stays as it was. The production records\n"
-    "are read from a table \"smena\" that the database itself reaches through its search path.\n"
+    "Заменяет старые таблицы базы (табель, изделия, номенклатуру, операции, виды операций,\n"
+    "рабочих и записи смен) таблицами старого источника данных ODBC в одной транзакции: при\n"
+    "любой ошибке все таблицы остаются как были. Записи смен читаются из таблицы \"smena\",\n"
+    "которую база находит по своему пути поиска.\n"
     "\n"
-    "  --database DB           the database name\n"
-    "  --server SERVER         a host name, an address or a unix-socket directory\n"
-    "  --legacy-dsn NAME       the legacy ODBC data source (default Tabel)\n"
-    "  --legacy-password TEXT  its password (default that of the legacy database)\n"
+    "  --database БАЗА          имя базы данных\n"
+    "  --server СЕРВЕР          имя или адрес сервера либо папка его unix-сокета\n"
+    "  --legacy-dsn ИМЯ         старый источник данных ODBC (по умолчанию Tabel)\n"
+    "  --legacy-password ТЕКСТ  его пароль (по умолчанию пароль старой базы)\n"
     "\n"
-    "Exit status: 0 imported, 2 bad argument, 1 database error.\n";
+    "Код выхода: 0 импортировано, 2 неверный параметр, 1 ошибка базы данных.\n";
 
 }  // namespace
 
 int runImportCommand(const QStringList &arguments, QTextStream &errors)
 {
     QTextStream output(stdout);
-    if (printsHelp(arguments, output, Usage))
-        return 0;
-    QCommandLineParser parser;
-    if (!parseOptions(parser, {"database", "server", "legacy-dsn", "legacy-password"}, arguments, errors, Usage))
-        return 2;
-    return runCommand(errors, Usage, [&] {
+    const CommandSyntax syntax{"import", Usage, {"database", "server", "legacy-dsn", "legacy-password"}};
+    return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
         const QString dsn =
-            optionOr(parser, QStringLiteral("legacy-dsn"), QString::fromLatin1(LegacyImport::DefaultDsn));
+            optionOr(given, QStringLiteral("legacy-dsn"), QString::fromLatin1(LegacyImport::DefaultDsn));
         if (dsn.isEmpty())
-            throw BadArgument{QStringLiteral("--legacy-dsn is required")};
+            throw BadArgument{QStringLiteral("не указан параметр --legacy-dsn")};
         // ODBC allows none of these in a data source name; one would add attributes of its own.
         if (dsn.contains(QRegularExpression(QStringLiteral("[\\[\\]{}(),;?*=!@\\\\]"))))
-            throw BadArgument{QStringLiteral("--legacy-dsn must be a data source name")};
+            throw BadArgument{QStringLiteral("--legacy-dsn: «%1» не имя источника данных ODBC").arg(dsn)};
         const QString password =
-            optionOr(parser, QStringLiteral("legacy-password"), QString::fromLatin1(LegacyImport::DefaultPassword));
-        const std::unique_ptr<DataModule> target = connectedModule(parser);
+            optionOr(given, QStringLiteral("legacy-password"), QString::fromLatin1(LegacyImport::DefaultPassword));
+        const std::unique_ptr<DataModule> target = connectedModule(given);
         const std::unique_ptr<Connection> legacy = LegacyImport::connectLegacy(QStringLiteral("legacy"), dsn, password);
         LegacyImport import(*legacy, *target);
         const QVector<ImportTableCount> counts = import.run([&errors](const ImportProgress &progress) {

@@ -11,16 +11,15 @@
 
 namespace {
 
-const char *const Usage =
-    "usage: piecework-cli COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  report    writes a period report or the monthly hours sheet as PDF\n"
-    "  import    replaces the legacy tables with those of a legacy ODBC source\n"
-    "  export    writes the product summary, the monthly hours or the price list as a spreadsheet\n"
-    "  rebuild   rebuilds a month of the hours table from the production records\n"
-    "\n"
-    "'piecework-cli COMMAND --help' lists the options of a command.\n";
+const char *const Usage = "Использование: piecework-cli КОМАНДА [ПАРАМЕТРЫ]\n"
+                          "\n"
+                          "Команды:\n"
+                          "  report    записывает отчёт за период или табель за месяц в PDF\n"
+                          "  import    заменяет старые таблицы таблицами старого источника данных ODBC\n"
+                          "  export    записывает сводку по продукции, табель за месяц или прейскурант в книгу Excel\n"
+                          "  rebuild   строит заново табель месяца по записям смен\n"
+                          "\n"
+                          "«piecework-cli КОМАНДА --help» перечисляет параметры команды.\n";
 
 // Qt's platform set-up asks for the session's runtime directory, which a scheduled job has not
 // got, and warns on every run where the job collects standard error. A private one in the
@@ -60,9 +59,8 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << Usage;
         return 0;
     }
-    errors << (command.isEmpty() ? QStringLiteral("no command given")
-                                 : QStringLiteral("unknown command '%1'").arg(command))
-           << "\n\n"
-           << Usage;
+    errors << (command.isEmpty() ? QStringLiteral("не указана команда")
+                                 : QStringLiteral("неизвестная команда «%1»").arg(command))
+           << "\nСправка: piecework-cli --help\n";
     return 2;
 }

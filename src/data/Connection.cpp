@@ -84,6 +84,8 @@ void Connection::begin()
         throw DatabaseError::connectionLost();
     }
     m_inTransaction = true;
+    static quint64 serials = 0;
+    m_transactionSerial = ++serials;
 }
 
 void Connection::commit()

@@ -28,6 +28,9 @@ public:
     void markBroken() { m_broken = true; }
     bool isBroken() const { return m_broken; }
     bool inTransaction() const { return m_inTransaction; }
+    // Tells the transactions of every connection of the program apart: a number no other
+    // transaction had, given when this one began.
+    quint64 transactionSerial() const { return m_transactionSerial; }
     // The ODBC connection handle (SQLHDBC), for statements that bind their own buffers.
     void *odbcHandle() const { return m_handle; }
 
@@ -49,6 +52,7 @@ private:
     QString m_name;
     bool m_broken = false;
     bool m_inTransaction = false;
+    quint64 m_transactionSerial = 0;
     void *m_handle = nullptr;  // the ODBC connection handle (SQLHDBC) under Qt's connection
     std::unordered_map<QString, std::unique_ptr<OdbcStatement>, TextHash> m_statements;
 };

@@ -23,3 +23,16 @@ std::optional<double> readDecimal(const QString &text)
     const double value = plain.toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
+
+int significantDigits(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    const qsizetype first = digits.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    if (first < 0)
+        return 0;
+    return int(digits.lastIndexOf(QRegularExpression(QStringLiteral("[1-9]"))) - first + 1);
+}

@@ -1,11 +1,18 @@
 #include "data/LockTimeout.h"
 
+#include "data/Connection.h"
 #include "data/DataModule.h"
 
 namespace {
 
 // The server's SQLSTATE for a lock wait that ran out, kept so callers can still tell it apart.
 constexpr const char *LockNotAvailable = "55P03";
+
+// Two-integer keys below the workers' ids, which the entries' day locks use: one an import holds
+// while it runs, and one that it holds exclusively and every write holds shared.
+const char *const ImportRunningSql = "select pg_try_advisory_xact_lock(-1, 1)";
+const char *const WritesLockedOutSql = "select pg_advisory_xact_lock(-1, 2)";
+const char *const WriteAdmittedSql = "select pg_advisory_xact_lock_shared(-1, 2)";
 
 QString busyText(HeldLock lock)
 {
@@ -25,6 +32,10 @@ QString busyText(HeldLock lock)
     case HeldLock::Item:
         return QStringLiteral("Другое рабочее место сейчас изменяет, удаляет или использует эту же запись "
                               "справочника. Ничего не изменено: попробуйте ещё раз через минуту.");
+    case HeldLock::ImportRunning:
+        return QStringLiteral("Сейчас идёт импорт старой базы данных, он заменяет справочники, записи смен и "
+                              "табель. Ничего не записано, введённые данные остались в окне: попробуйте ещё раз, "
+                              "когда импорт закончится.");
     }
     return {};
 }
@@ -41,6 +52,18 @@ auto waiting(HeldLock lock, Statement statement)
     }
 }
 
+// Waits for a running import once a transaction: the shared lock stays until the transaction ends.
+void admitWrite(DataModule &data)
+{
+    thread_local quint64 admitted = 0;
+    const bool inTransaction = data.inTransaction();
+    if (inTransaction && data.connection().transactionSerial() == admitted)
+        return;
+    waiting(HeldLock::ImportRunning, [&] { return data.execute(QString::fromUtf8(WriteAdmittedSql)); });
+    if (inTransaction)
+        admitted = data.connection().transactionSerial();
+}
+
 }  // namespace
 
 LockTimeout::LockTimeout(HeldLock lock)
@@ -50,12 +73,22 @@ LockTimeout::LockTimeout(HeldLock lock)
 
 void waitForLock(DataModule &data, HeldLock lock, const QString &sql, const QVariantMap &params)
 {
+    admitWrite(data);
     waiting(lock, [&] { return data.execute(sql, params); });
 }
 
 void holdReferences(DataModule &data, const QString &countSql, const QVariantMap &params, int expected,
                     const QString &goneText)
 {
+    admitWrite(data);
     if (waiting(HeldLock::Item, [&] { return data.count(countSql, params); }) < expected)
         throw DatabaseError(goneText);
+}
+
+bool lockOutWrites(DataModule &data)
+{
+    if (!data.scalar(QString::fromUtf8(ImportRunningSql)).toBool())
+        return false;
+    data.execute(QString::fromUtf8(WritesLockedOutSql));
+    return true;
 }

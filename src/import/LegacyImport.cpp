@@ -4,10 +4,14 @@
 #include "data/Connection.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
+#include "data/LockTimeout.h"
 #include "data/RowBlockReader.h"
 #include "data/Transaction.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTime>
 
 namespace {
 
@@ -47,14 +51,71 @@ const char *const KeyGeneratorSql =
 const char *const NextKeySql = "select coalesce(max(id), 0) + 1 from %1 where id > 0";
 // %1 is the generator's name as the server spelt it, %2 a number the server computed.
 const char *const RestartSql = "alter sequence %1 restart with %2";
+// The tables the import replaces, locked in one order from its start, so that a write that
+// meets one of them waits for the whole import and none holds a lock the import needs later.
+const char *const LockTablesSql = "lock table accounts_dep.h_tabel, accounts_dep.izdel, accounts_dep.nomenkl, "
+                                  "accounts_dep.oper, accounts_dep.vid_oper, accounts_dep.workers, "
+                                  "accounts_dep.smena in exclusive mode";
+const char *const AnotherImportText = "Другой импорт старой базы данных уже идёт. Этот импорт не начат, данные не "
+                                      "изменены: дождитесь конца того импорта.";
 
 struct Field
 {
     const char *name;
-    ValueKind kind;
-    // How the target takes the value, when not as it is.
-    const char *placeholder = "?";
+    ValueKind kind;  // what the target column takes; the value is read as text and checked
+    bool emptyIsZero = false;
 };
+
+// How the target takes a value that passed its check (valueFault): the server converts the text,
+// which is exact for every text the check lets through.
+QString placeholder(const Field &field)
+{
+    switch (field.kind) {
+    case ValueKind::Integer:
+        return QLatin1String(field.emptyIsZero ? "coalesce(trunc(?::numeric), 0)" : "trunc(?::numeric)");
+    case ValueKind::Real:
+        return QStringLiteral("?::double precision");
+    case ValueKind::Exact:
+        return QStringLiteral("?::numeric");
+    case ValueKind::Date:
+        return QStringLiteral("?::date");
+    case ValueKind::Timestamp:
+        return QStringLiteral("?::timestamp");
+    case ValueKind::Text:
+        break;
+    }
+    return QStringLiteral("?");
+}
+
+// Why a source value cannot be stored as `kind` unchanged; empty when it can. The drivers turn a
+// text they cannot read into 0 or today's date without a word, so every value is read as text.
+QString valueFault(ValueKind kind, const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+(\\.0*)?\\s*$"));
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
+    static const QRegularExpression moment(QStringLiteral(
+        "^\\s*([0-9]{4})-([0-9]{2})-([0-9]{2})(?:[ T]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:\\.[0-9]{1,6})?)?)?\\s*$"));
+    switch (kind) {
+    case ValueKind::Integer:
+        return whole.match(text).hasMatch() ? QString() : QStringLiteral("не целое число");
+    case ValueKind::Real:
+    case ValueKind::Exact:
+        return number.match(text).hasMatch() ? QString() : QStringLiteral("не число");
+    case ValueKind::Date:
+    case ValueKind::Timestamp: {
+        const QRegularExpressionMatch parts = moment.match(text);
+        const auto part = [&parts](int i) { return parts.captured(i).toInt(); };
+        if (parts.hasMatch() && QDate(part(1), part(2), part(3)).isValid() &&
+            (parts.captured(4).isEmpty() || QTime(part(4), part(5), part(6)).isValid()))
+            return {};
+        return QStringLiteral("не дата (ГГГГ-ММ-ДД или ГГГГ-ММ-ДД ЧЧ:ММ:СС)");
+    }
+    case ValueKind::Text:
+        break;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -84,7 +145,7 @@ QVector<Field> hoursFields()
         return names;
     }();
     for (const QByteArray &day : days)
-        fields.push_back({day.constData(), ValueKind::Integer, "coalesce(?, 0)"});
+        fields.push_back({day.constData(), ValueKind::Integer, true});
     return fields;
 }
 
@@ -169,6 +230,27 @@ QString blockName(const LegacyStep &step, const RowBlockReader &rows, int count,
         return QStringLiteral("записи с id от %1 до %2")
             .arg(rows.value(0, 0).toString(), rows.value(count - 1, 0).toString());
     return QStringLiteral("строки с %1 по %2 источника").arg(done + 1).arg(done + count);
+}
+
+// Refuses the block's first value that would be stored changed, and a key of 0 or less: such
+// rows are the program's own, which the import keeps, so a second import would meet them.
+void checkValues(const LegacyStep &step, const RowBlockReader &rows, int count, qint64 done)
+{
+    for (int row = 0; row < count; ++row) {
+        for (int column = 0; column < step.fields.size(); ++column) {
+            const QVariant value = rows.value(row, column);
+            if (value.isNull())
+                continue;
+            const QString text = value.toString();
+            QString fault = valueFault(step.fields.at(column).kind, text);
+            if (fault.isEmpty() && step.keepsKeys && column == 0 && text.toDouble() <= 0)
+                fault = QStringLiteral("ключ не больше 0, а такие ключи у собственных записей программы");
+            if (!fault.isEmpty())
+                throw DatabaseError(QStringLiteral("%1, %2, столбец %3: «%4» — %5. Данные не изменены.")
+                                        .arg(QLatin1String(step.target), rowName(step, rows, row, done + row + 1),
+                                             QLatin1String(step.fields.at(column).name), text, fault));
+        }
+    }
 }
 
 }  // namespace
@@ -256,6 +338,9 @@ QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progre
     const QStringList generators = keyGenerators();
     QVector<ImportTableCount> result;
     Transaction transaction(m_target.connection());
+    if (!lockOutWrites(m_target))
+        throw DatabaseError(QString::fromUtf8(AnotherImportText));
+    m_target.execute(QString::fromLatin1(LockTablesSql));
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
         const qint64 total = sourceCount(step);
@@ -303,9 +388,9 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
     QStringList columns;
     QStringList placeholders;
     for (const Field &field : step.fields) {
-        kinds << field.kind;
+        kinds << ValueKind::Text;
         columns << QString::fromLatin1(field.name);
-        placeholders << QString::fromLatin1(field.placeholder);
+        placeholders << placeholder(field);
     }
     const QString target = QString::fromLatin1(step.target);
     const QString order = step.keepsKeys ? QStringLiteral(" order by id") : QString();
@@ -323,6 +408,7 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
     const auto fetch = [&] { return reading(step, [&] { return rows->fetch(); }); };
     qint64 done = 0;
     for (int count = fetch(); count > 0; count = fetch()) {
+        checkValues(step, *rows, count, done);
         try {
             inserter.insert(*rows, 0, count);
         } catch (const DatabaseError &error) {

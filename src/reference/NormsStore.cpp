@@ -12,6 +12,11 @@ const char *const InsertSql = "insert into accounts_dep.norm(o_id, norma, price,
                               "values (:o_id, :norma, :price, :prize) returning id";
 const char *const UpdateSql =
     "update accounts_dep.norm set norma=:norma, price=:price, prize=:prize where id=:id and o_id=:o_id";
+// A new row's operation stays until the row is in; a row that comes after its delete is refused.
+const char *const OperationSql =
+    "select count(*) as cnt from (select id from accounts_dep.oper where id=:o_id for key share) operation";
+const char *const GoneMessage = "Операция удалена на другом рабочем месте. Строка норматива не записана: "
+                                "закройте окно и выберите операцию заново.";
 // Two deletes of the operation's rows take turns, so each counts what the other left.
 const char *const LockRowsSql = "select id from accounts_dep.norm where o_id=:o_id for update";
 const char *const CountSql = "select count(*) as cnt from accounts_dep.norm where o_id=:o_id";
@@ -46,8 +51,13 @@ int saveNormRow(DataModule &data, int operation, const NormRow &row)
                              {QStringLiteral("norma"), orNull(row.norma, QMetaType::fromType<int>())},
                              {QStringLiteral("price"), orNull(row.price, QMetaType::fromType<double>())},
                              {QStringLiteral("prize"), orNull(row.prize, QMetaType::fromType<int>())}};
-    if (!row.id)
-        return data.scalar(QString::fromUtf8(InsertSql), values).toInt();
+    if (!row.id) {
+        Transaction transaction(data.connection());
+        holdReferences(data, QString::fromUtf8(OperationSql), values, 1, QString::fromUtf8(GoneMessage));
+        const int id = data.scalar(QString::fromUtf8(InsertSql), values).toInt();
+        transaction.commit();
+        return id;
+    }
     data.execute(QString::fromUtf8(UpdateSql), values);
     return *row.id;
 }

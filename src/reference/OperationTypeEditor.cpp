@@ -22,7 +22,7 @@ OperationTypeEditor::OperationTypeEditor(DataModule &data, Services &services, Q
     auto *group = new QGroupBox(QStringLiteral("Вид операции"), this);
     auto *fields = new QGridLayout(group);
     m_name = addField(fields, "Edit1", QStringLiteral("&Операция"), 0);
-    m_name->setMaxLength(50);
+    limitCharacters(m_name, 50);
     m_name->setMinimumWidth(280);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);

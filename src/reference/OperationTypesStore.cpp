@@ -6,8 +6,9 @@
 
 namespace {
 
-// The key is the name in upper case, made by the program so that every letter counts.
-const char *const DuplicateSql = "select count(*) as cnt from accounts_dep.vid_oper where upper(vid)=:key and id<>:id";
+// Both sides are put in upper case by the server, so the check agrees with itself on every letter.
+const char *const DuplicateSql =
+    "select count(*) as cnt from accounts_dep.vid_oper where upper(vid)=upper(:vid) and id<>:id";
 const char *const InsertSql = "insert into accounts_dep.vid_oper(vid) values (:vid)";
 const char *const UpdateSql = "update accounts_dep.vid_oper set vid=:vid where id=:id";
 const char *const OperationsSql = "select count(*) as cnt from accounts_dep.oper where vid=:id";
@@ -19,14 +20,12 @@ const char *const DeleteSql = "delete from accounts_dep.vid_oper where id=:id";
 
 bool saveOperationType(DataModule &data, std::optional<int> id, const QString &name)
 {
-    const QString key = name.toUpper();
+    const QVariantMap values{{QStringLiteral("vid"), name}, {QStringLiteral("id"), id.value_or(0)}};
     Transaction transaction(data.connection());
-    lockUniqueKey(data, QStringLiteral("vid_oper:") + key);
-    if (data.count(QString::fromUtf8(DuplicateSql),
-                   {{QStringLiteral("key"), key}, {QStringLiteral("id"), id.value_or(0)}}) > 0)
+    lockUniqueName(data, QStringLiteral("vid_oper:"), name);
+    if (data.count(QString::fromUtf8(DuplicateSql), values) > 0)
         return false;
-    data.execute(QString::fromUtf8(id ? UpdateSql : InsertSql),
-                 {{QStringLiteral("vid"), name}, {QStringLiteral("id"), id.value_or(0)}});
+    data.execute(QString::fromUtf8(id ? UpdateSql : InsertSql), values);
     transaction.commit();
     return true;
 }

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int Sheet = 1;
+// The price is a number; the marka, the type and the kind stay text, "0012" and "1e5" included.
+constexpr int PriceColumn = 3;
+constexpr CellLooks Text{.asText = true};
 
 QString priceListSql()
 {
@@ -44,8 +47,13 @@ void exportPriceList(Dataset &query, Spreadsheet &sheet)
     const QList<QStringList> rows = priceListRows(query);
     sheet.startWorkbook(QStringLiteral("Цены"));
     for (int row = 0; row < rows.size(); ++row) {
-        for (int column = 0; column < rows.at(row).size(); ++column)
-            sheet.writeCell(Sheet, column + 1, row + 1, rows.at(row).at(column));
+        for (int column = 1; column <= rows.at(row).size(); ++column) {
+            const QString &text = rows.at(row).at(column - 1);
+            if (column == PriceColumn && row > 0)
+                sheet.writeCell(Sheet, column, row + 1, text);
+            else
+                sheet.writeCell(Sheet, column, row + 1, text, Text);
+        }
     }
     sheet.finish();
 }

@@ -23,7 +23,7 @@ ProductEditor::ProductEditor(DataModule &data, Services &services, QWidget *pare
     auto *group = new QGroupBox(QStringLiteral("Данные об изделии"), this);
     auto *fields = new QGridLayout(group);
     m_marka = addField(fields, "Edit1", QStringLiteral("&Марка"), 0);
-    m_marka->setMaxLength(50);
+    limitCharacters(m_marka, 50);
     m_marka->setMinimumWidth(280);
     m_massa = addField(fields, "Edit2", QStringLiteral("&Коробки"), 1);
     acceptDecimalKeysOnly(m_massa);

@@ -1,5 +1,7 @@
 #include "reference/ProductGroup.h"
 
+#include "data/CharacterCut.h"
+
 namespace {
 
 struct GroupKey
@@ -47,5 +49,5 @@ QString productGroup(const QString &marka)
         if (marka.left(key.size()).toUpper() == key)
             group = QString::fromUtf8(row.group);
     }
-    return group.isEmpty() ? marka.left(FallbackLength) : group;
+    return group.isEmpty() ? cutBetweenCharacters(marka, FallbackLength) : group;
 }

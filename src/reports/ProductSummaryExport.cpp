@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int Sheet = 1;
+// Groups, operations and kinds stay text ("001" is no number); masses and quantities are numbers.
+constexpr CellLooks Text{.asText = true};
 
 QString isoDate(const QDate &day)
 {
@@ -37,7 +39,7 @@ void exportProductSummary(Dataset &query, Spreadsheet &sheet, const QDate &from,
     const QStringList header{QStringLiteral("Наименование"), QStringLiteral("Операция"),
                              QStringLiteral("Вид продукции"), QStringLiteral("Коробки"), QStringLiteral("Кол-во")};
     for (int column = 1; column <= header.size(); ++column)
-        sheet.writeCell(Sheet, column, 1, header.at(column - 1));
+        sheet.writeCell(Sheet, column, 1, header.at(column - 1), Text);
     const int nom = query.fieldIndex(QStringLiteral("nom"));
     const int vid = query.fieldIndex(QStringLiteral("vid"));
     const int color = query.fieldIndex(QStringLiteral("color"));
@@ -47,9 +49,9 @@ void exportProductSummary(Dataset &query, Spreadsheet &sheet, const QDate &from,
     for (int i = 0; i < total; ++i) {
         const Dataset::Row &row = query.row(i);
         const int line = i + 2;
-        sheet.writeCell(Sheet, 1, line, row.at(nom).toString());
-        sheet.writeCell(Sheet, 2, line, operationWithColour(row.at(vid).toString(), row.at(color).toInt()));
-        sheet.writeCell(Sheet, 3, line, productKindText(row.at(naimen).toInt()));
+        sheet.writeCell(Sheet, 1, line, row.at(nom).toString(), Text);
+        sheet.writeCell(Sheet, 2, line, operationWithColour(row.at(vid).toString(), row.at(color).toInt()), Text);
+        sheet.writeCell(Sheet, 3, line, productKindText(row.at(naimen).toInt()), Text);
         if (!row.at(mass).isNull())
             sheet.writeCell(Sheet, 4, line, shortestNumber(row.at(mass).toDouble()));
         if (!row.at(kolvo).isNull())

@@ -3,6 +3,10 @@
 #include "spreadsheet/SpreadsheetError.h"
 
 #include <QDir>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +29,27 @@ QString freshPath(const QDir &folder, const QString &title)
                            QStringLiteral("Ошибка открытия файла Microsoft Excel.\n") + reason);
 }
 
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The folder exists, belongs to the user and is open to the user alone.
+bool privateFolderReady(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    struct stat folder = {};
+    if (::lstat(QFile::encodeName(path).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode) ||
+        folder.st_uid != ::geteuid())
+        return false;
+    return QFile::setPermissions(path, OwnerOnly | QFileDevice::ExeOwner);
+}
+
 }  // namespace
+
+QString DesktopSpreadsheet::privateFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+        .filePath(QStringLiteral("piecework"));
+}
 
 DesktopSpreadsheet::DesktopSpreadsheet(QString folder, Opener opener)
     : m_folder(std::move(folder))
@@ -34,15 +58,15 @@ DesktopSpreadsheet::DesktopSpreadsheet(QString folder, Opener opener)
 
 void DesktopSpreadsheet::present(const Workbook &workbook, const QString &title)
 {
-    QDir folder(m_folder);
-    if (!folder.mkpath(QStringLiteral(".")))
+    if (!privateFolderReady(m_folder))
         notWritten(QStringLiteral("Нет доступа к папке %1").arg(QDir::toNativeSeparators(m_folder)));
-    const QString path = freshPath(folder, title);
+    const QString path = freshPath(QDir(m_folder), title);
     try {
         saveXlsx(workbook, path);
     } catch (const SpreadsheetError &error) {
         notWritten(error.text());
     }
+    QFile::setPermissions(path, OwnerOnly);
     if (!m_opener(path)) {
         // The file is whole on disk: the user can still open it by hand.
         throw SpreadsheetError(QString::fromUtf8(ErrorTitle),

@@ -1,11 +1,15 @@
 #include "ui/EditorParts.h"
 
+#include "data/CharacterCut.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 QLineEdit *addField(QGridLayout *fields, const char *name, const QString &label, int row, int column)
 {
@@ -41,4 +45,16 @@ QPushButton *addSaveAndCancel(QDialog *dialog, QBoxLayout *layout, const QString
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     return save;
+}
+
+void limitCharacters(QLineEdit *box, int characters)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, characters](const QString &text) {
+        const QString kept = cutBetweenCharacters(text, characters);
+        if (kept.size() == text.size())
+            return;
+        const int cursor = box->cursorPosition();
+        box->setText(kept);
+        box->setCursorPosition(std::min<int>(cursor, int(kept.size())));
+    });
 }

@@ -14,6 +14,10 @@ class QWidget;
 // `column` (the label) and `column` + 1 (the box).
 QLineEdit *addField(QGridLayout *fields, const char *name, const QString &label, int row, int column = 0);
 
+// Keeps the box's text to `characters` characters, as its column counts them; what is typed or
+// pasted beyond is cut between two characters, never inside one.
+void limitCharacters(QLineEdit *box, int characters);
+
 // A "..." button that opens a picker list. Like every button of an editor, Enter presses it
 // while it has the focus; elsewhere Enter presses the save button.
 QPushButton *newPickerButton(const char *name, QWidget *parent);

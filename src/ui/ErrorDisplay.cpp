@@ -39,7 +39,16 @@ std::optional<int> integerOrReport(Messages &messages, const QString &text)
 
 std::optional<double> decimalOrReport(Messages &messages, const QString &text)
 {
-    if (const std::optional<double> value = readDecimal(text))
+    const std::optional<double> value = readDecimal(text);
+    if (value && significantDigits(text) > DoubleDigits) {
+        messages.error(QStringLiteral("Ошибка"),
+                       QStringLiteral("В числе «%1» больше %2 значащих цифр: база сохранила бы его округлённым. "
+                                      "Ничего не записано, введите не больше %2 значащих цифр.")
+                           .arg(text.trimmed())
+                           .arg(DoubleDigits));
+        return std::nullopt;
+    }
+    if (value)
         return value;
     messages.error(QStringLiteral("Ошибка"), QStringLiteral("«%1» не является числом").arg(text));
     return std::nullopt;

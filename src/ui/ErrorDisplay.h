@@ -28,6 +28,6 @@ auto reporting(Messages &messages, Window *window, void (Window::*handler)())
 // "Ошибка" and gives nothing.
 std::optional<int> integerOrReport(Messages &messages, const QString &text);
 
-// Reads a decimal number with a comma or point; any other text is reported as a conversion
-// error under "Ошибка" and gives nothing.
+// Reads a decimal number with a comma or point; any other text, and a number with more
+// significant digits than a float column keeps, is reported under "Ошибка" and gives nothing.
 std::optional<double> decimalOrReport(Messages &messages, const QString &text);

@@ -7,9 +7,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace report {
+
+namespace {
+
+mode_t modeFor(const QString &path)
+{
+    struct stat existing = {};
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0)
+        return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
@@ -37,8 +52,10 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     }
     if (::fsync(fd) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
+    // The file keeps the mode of the one it replaces, which its owner may have narrowed; a new
+    // one gets what the user's umask leaves, as any file the user makes.
+    if (::fchmod(fd, modeFor(target.absoluteFilePath())) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (std::rename(QFile::encodeName(file.fileName()).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
