@@ -29,6 +29,7 @@
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
 #include "ui/RadioGroup.h"
+#include "ui/ScreenFit.h"
 #include "ui/Services.h"
 
 #include <QAction>
@@ -76,7 +77,7 @@ const QVector<Restriction> &restrictions()
     static const QVector<Restriction> table{
         {Role::Accountant,
          {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",
-          "Button8", "DBGrid2", "N2", "N11", "DateT"},
+          "Button8", "N2", "N11", "DateT"},
          {}},
         {Role::Foreman,
          {"Button2", "Button3", "N2", "N11", "historyButton", "historyAction"},
@@ -103,7 +104,8 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Табель"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     new QVBoxLayout(this);
     m_workersList = new WorkersWindow(m_data, m_services, this);
@@ -119,7 +121,7 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     buildTopRow();
     buildGrid();
     buildButtons();
-    setFixedSize(1300, 640);
+    resizeWithinScreen(this, QSize(1300, 640));
     // Shift 1 is shown from the start; the login then makes it the current shift.
     m_shiftButtons[0]->setChecked(true);
     m_currentShift = 0;
@@ -337,6 +339,11 @@ void TimesheetWindow::applyRole(Role role)
         for (const QString &name : restriction.reportLauncher)
             disableByName(*m_reportLauncher, name);
     }
+    // The administrator keeps the catalogue: the products list and the norms of an operation.
+    const bool keepsCatalogue = role == Role::Administrator;
+    if (auto *products = findChild<QAction *>(QStringLiteral("N3")))
+        products->setEnabled(keepsCatalogue);
+    m_operationsList->showPricesBox(keepsCatalogue);
     // The warehouse sees finished products only.
     if (role == Role::Warehouse) {
         m_reportLauncher->kindChoice()->setItemIndex(int(ProductKind::Finished));
@@ -434,7 +441,9 @@ Dataset &TimesheetWindow::currentShiftList()
 
 void TimesheetWindow::toggleConfirmation()
 {
-    if (m_role == Role::Foreman)
+    // Foremen enter records and accountants read them; neither confirms. The accountant's grid
+    // stays enabled, so the list reads as it does for everyone else.
+    if (m_role == Role::Foreman || m_role == Role::Accountant)
         return;
     Dataset &list = currentShiftList();
     if (list.isEmpty() || list.currentIndex() < 0 || refusedInClosedMonth())
