@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -25,6 +26,87 @@ constexpr int Runs = 40;
 void report(const char *what, double client, double server)
 {
     std::printf("%-42s %9.3f ms   server %9.3f ms   ratio %6.2f\n", what, client, server, client / server);
+}
+
+// Switches the production records' history off and on again, to time a save without it.
+void recordHistory(DataModule &data, bool on)
+{
+    for (const char *event : {"insert", "update", "delete"}) {
+        data.execute(QStringLiteral("alter table accounts_dep.smena %1 trigger smena_history_%2")
+                         .arg(on ? QStringLiteral("enable") : QStringLiteral("disable"), QLatin1String(event)));
+    }
+}
+
+qint64 number(DataModule &data, const QString &sql)
+{
+    return data.scalar(sql).toLongLong();
+}
+
+// How many history rows a year of a plant of `workers` makes and how much room they take,
+// from the rows its seeding and a day's confirmations made, and how long one record's
+// history takes to read once the table holds that many rows.
+void measureHistory(DataModule &data, const Plant &plant, const QDate &day, int records)
+{
+    // The warehouse confirms every record once: one update entry each.
+    data.execute(QStringLiteral("update accounts_dep.smena set ok = 'ok' where data = :d"),
+                 {{QStringLiteral("d"), day.addDays(-1)}});
+    data.execute(QStringLiteral("vacuum analyze accounts_dep.history"));
+    const auto bytesPer = [&](const char *action) {
+        return data.scalar(QStringLiteral("select avg(pg_column_size(h.*)) from accounts_dep.history h "
+                                          "where table_name = 'smena' and action = '%1'")
+                               .arg(QLatin1String(action)))
+            .toDouble();
+    };
+    const double insertBytes = bytesPer("insert");
+    const double updateBytes = bytesPer("update");
+    const qint64 rows = number(data, QStringLiteral("select count(*) from accounts_dep.history"));
+    const double onDisk = number(data, QStringLiteral("select pg_total_relation_size('accounts_dep.history')"));
+    // Pages, indexes and row headers over the rows' own bytes.
+    const double overhead =
+        onDisk / std::max(1.0, double(number(data, QStringLiteral("select sum(pg_column_size(h.*)) "
+                                                                  "from accounts_dep.history h"))));
+    const double recordsPerWorkerDay = double(records) / (double(plant.workers) * plant.days);
+    constexpr int PlantWorkers = 2000;
+    const double yearRecords = PlantWorkers * 365.0 * recordsPerWorkerDay;
+    // Each record is added and confirmed once; changes and deletes add a few per cent.
+    const double yearRows = yearRecords * 2;
+    const double yearBytes = yearRecords * (insertBytes + updateBytes) * overhead;
+    std::printf("history rows: insert %.0f B, update %.0f B each, %.2f× on disk with indexes\n", insertBytes,
+                updateBytes, overhead);
+    std::printf("a year of %d workers (%.1f records a worker and day): %.1f million records, %.1f million "
+                "history rows, %.2f GB\n",
+                PlantWorkers, recordsPerWorkerDay, yearRecords / 1e6, yearRows / 1e6, yearBytes / 1e9);
+
+    // Grows the table to a year's rows by copies under other record ids, then reads one record's.
+    qint64 held = rows;
+    while (held < yearRows) {
+        data.execute(QStringLiteral("insert into accounts_dep.history (at, table_name, record_id, action, old_row, "
+                                    "new_row, program_role, workstation) select at - interval '1 year', table_name, "
+                                    "record_id + :shift, action, old_row, new_row, program_role, workstation "
+                                    "from accounts_dep.history limit :n"),
+                     {{QStringLiteral("shift"), held * 4}, {QStringLiteral("n"), qint64(yearRows) - held}});
+        held = number(data, QStringLiteral("select count(*) from accounts_dep.history"));
+    }
+    data.execute(QStringLiteral("vacuum analyze accounts_dep.history"));
+    const int id = int(number(data, QStringLiteral("select max(id) from accounts_dep.smena")));
+    const QString sql = QStringLiteral("select at, action, old_row::text, new_row::text from accounts_dep.history "
+                                       "where table_name = 'smena' and record_id = :id order by id desc");
+    std::vector<double> reads;
+    std::vector<double> readsServer;
+    for (int run = 0; run < Runs; ++run) {
+        const int record = id - run * 97;
+        QElapsedTimer timer;
+        timer.start();
+        const std::unique_ptr<Dataset> query = data.newQuery(QStringLiteral("history"));
+        query->setSql(sql);
+        query->setParam(QStringLiteral("id"), record);
+        query->open();
+        reads.push_back(timer.nsecsElapsed() / 1e6);
+        readsServer.push_back(serverTime(data, sql, {{QStringLiteral("id"), record}}));
+    }
+    std::printf("history table at a year's size: %.1f million rows, %.2f GB\n", held / 1e6,
+                number(data, QStringLiteral("select pg_total_relation_size('accounts_dep.history')")) / 1e9);
+    report("one record's history (index on table, id)", median(reads), median(readsServer));
 }
 
 struct Medians
@@ -112,6 +194,27 @@ int main(int argc, char *argv[])
         const int operation = data.count(QStringLiteral("select min(id) as cnt from accounts_dep.oper"), {});
         const int product = data.count(QStringLiteral("select i_id as cnt from accounts_dep.oper where id = :o"),
                                        {{QStringLiteral("o"), operation}});
+        const auto timeSaves = [&](int colours) {
+            std::vector<double> times;
+            for (int run = 0; run < Runs; ++run) {
+                const ShiftEntry entry{.worker = 1000 + 1 + run % plant.workers,
+                                       .product = product,
+                                       .operation = operation,
+                                       .price = 1.5,
+                                       .quantity = QStringLiteral("3"),
+                                       .defects = 0,
+                                       .date = day,
+                                       .shift = 1,
+                                       .colour = colours + run,
+                                       .hours = 2};
+                QElapsedTimer timer;
+                timer.start();
+                saveEntry(data, entry);
+                data.shiftList(1).reopen();
+                times.push_back(timer.nsecsElapsed() / 1e6);
+            }
+            return median(times);
+        };
         std::vector<double> saves;
         std::vector<double> savesServer;
         for (int run = 0; run < Runs; ++run) {
@@ -167,6 +270,21 @@ int main(int argc, char *argv[])
         printGoal("workers picker", median(pickers), " ms", 300);
         std::printf("%-42s %9.3f ms   (once after the ERP's person table changed)\n", "first list, cards taken anew",
                     firstList);
+
+        // The same save with and without the history of the production records, in turns.
+        std::vector<double> withHistory;
+        std::vector<double> withoutHistory;
+        for (int round = 0; round < 3; ++round) {
+            recordHistory(data, false);
+            withoutHistory.push_back(timeSaves(2000 + round * 200));
+            recordHistory(data, true);
+            withHistory.push_back(timeSaves(2100 + round * 200));
+        }
+        const double with = median(withHistory);
+        const double without = median(withoutHistory);
+        std::printf("%-42s %9.3f ms   without %9.3f ms   history +%.1f %%\n", "one save with history", with, without,
+                    (with / without - 1) * 100);
+        measureHistory(data, plant, day, records);
     } catch (const DatabaseError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.text()));
         return 1;

@@ -60,6 +60,7 @@ private slots:
     void addThroughMainWindowSavesAndEmptiesTheDialog();
     void changeShowsRecordsOwnBasePriceAndKeepsInputOnDuplicate();
     void enterSavesEscapeWritesNothing();
+    void keyboardOnlyEntryLandsOnTheShownDay();
     void changeOfARecordDeletedElsewhereKeepsInputForAnAdd();
     void largeQuantitiesKeepEveryDigit();
     void emptyGridChangeAndDeleteShowNothing();
@@ -434,6 +435,70 @@ void EntryGuiTest::enterSavesEscapeWritesNothing()
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(m_session->db.scalar(QStringLiteral("select kol_vo from accounts_dep.smena")).toInt(), 12);
+}
+
+void EntryGuiTest::keyboardOnlyEntryLandsOnTheShownDay()
+{
+    TimesheetWindow main(m_session->data, m_session->services);
+    openLists(main, Monday);
+    QString focusAfterBacktabs;
+    onModal([&](QWidget *dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        const auto press = [dialog](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(dialog->focusWidget(), key, modifiers);
+        };
+        const auto typed = [dialog](const char *text) {
+            QTest::keyClicks(dialog->focusWidget(), QString::fromLatin1(text));
+        };
+        // The paint operation, so "Цвет" takes its turn between "Время" and "Дата".
+        chooseInNextList(1);
+        press(Qt::Key_Space);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        chooseInNextList(0);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        press(Qt::Key_Tab);
+        QCOMPARE(dialog->focusWidget(), field(dialog, "Edit3"));
+        typed("12");
+        press(Qt::Key_Tab);
+        typed("8");
+        press(Qt::Key_Tab);
+        typed("3020");
+        press(Qt::Key_Tab);
+        auto *date = dialog->findChild<QDateEdit *>("DTimeP");
+        QCOMPARE(dialog->focusWidget(), date);
+        // The arrows walk day, month and year; none of them leaves the field.
+        press(Qt::Key_Right);
+        QCOMPARE(date->currentSection(), QDateTimeEdit::MonthSection);
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        QCOMPARE(date->currentSection(), QDateTimeEdit::YearSection);
+        press(Qt::Key_Left);
+        press(Qt::Key_Left);
+        QCOMPARE(date->currentSection(), QDateTimeEdit::DaySection);
+        QCOMPARE(dialog->focusWidget(), date);
+        press(Qt::Key_Tab);
+        QCOMPARE(dialog->focusWidget(), field(dialog, "Edit4"));
+        // Shift+Tab goes back through the date in one step as well.
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        focusAfterBacktabs = dialog->focusWidget()->objectName();
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        typed("1");
+        press(Qt::Key_Return);
+    });
+    main.addRecord();
+    QCOMPARE(focusAfterBacktabs, QStringLiteral("Edit5"));
+    QVERIFY(m_session->messages.shown.isEmpty());
+    QCOMPARE(m_session->db
+                 .scalar(QStringLiteral("select data || ' ' || kol_vo || ' ' || brak || ' ' || time || ' ' || color "
+                                        "from accounts_dep.smena"))
+                 .toString(),
+             QStringLiteral("2024-03-11 12 1 8 3020"));
+    QCOMPARE(main.currentShiftList().recordCount(), 1);
+    QCOMPARE(main.currentShiftList().value(QStringLiteral("brak")).toInt(), 1);
 }
 
 void EntryGuiTest::emptyGridChangeAndDeleteShowNothing()

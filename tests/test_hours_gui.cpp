@@ -7,6 +7,7 @@
 #include "support/DatabaseSession.h"
 #include "support/FileSizeLimit.h"
 #include "support/ModalDialogs.h"
+#include "support/RecordingMessages.h"
 #include "ui/RadioGroup.h"
 
 #include <QAction>
@@ -170,7 +171,18 @@ void HoursGuiTest::rebuildRefreshesTheGrids()
     sheet.showMonthOf(QDate(2024, 6, 1));
     sheet.show();
     QCOMPARE(names(sheet.grid(1)).size(), 2);
+    // A month that has rows is replaced only when the user says so, once.
+    RecordingMessages &messages = m_session->messages;
+    messages.answers = {false, true};
     QTest::mouseClick(child<QPushButton>(&sheet, "Button1"), Qt::LeftButton);
+    QCOMPARE(names(sheet.grid(1)).size(), 2);
+    QCOMPARE(sheet.windowTitle(), QStringLiteral("Табель по времени"));
+    QTest::mouseClick(child<QPushButton>(&sheet, "Button1"), Qt::LeftButton);
+    QCOMPARE(messages.shown.size(), 2);
+    QCOMPARE(messages.shown.last().kind, QStringLiteral("question"));
+    QCOMPARE(messages.shown.last().text,
+             QStringLiteral("Табель за Июнь 2024 будет построен заново по записям смен. Продолжить?"));
+    QCOMPARE(sheet.windowTitle(), QStringLiteral("Табель по времени — перестроен за Июнь 2024, рабочих: 1"));
     // Борисов had no records; Антонов has the 3rd's hours only.
     QCOMPARE(names(sheet.grid(1)), QStringList{QStringLiteral("Антонов А.А.")});
     QCOMPARE(cell(sheet.grid(1), 0, 3, Qt::DisplayRole).toInt(), 7);
@@ -178,7 +190,11 @@ void HoursGuiTest::rebuildRefreshesTheGrids()
     QCOMPARE(names(sheet.grid(2)), QStringList());
     QVERIFY(child<QProgressBar>(&sheet, "PB")->isHidden());
     QCOMPARE(m_session->db.scalar(QStringLiteral("select d3 from accounts_dep.h_tabel where smena=4")).toInt(), 2);
-    QVERIFY(m_session->messages.shown.isEmpty());
+    // An empty month is built without a question.
+    sheet.showMonthOf(QDate(2024, 7, 1));
+    QTest::mouseClick(child<QPushButton>(&sheet, "Button1"), Qt::LeftButton);
+    QCOMPARE(messages.shown.size(), 2);
+    QCOMPARE(sheet.windowTitle(), QStringLiteral("Табель по времени — перестроен за Июль 2024, рабочих: 0"));
 }
 
 void HoursGuiTest::failedRebuildShowsTheReason()
@@ -187,11 +203,13 @@ void HoursGuiTest::failedRebuildShowsTheReason()
     HoursSheetWindow sheet(m_session->data, m_session->services);
     sheet.showMonthOf(QDate(2024, 6, 1));
     sheet.show();
+    m_session->messages.answers = {true};
     QTest::mouseClick(child<QPushButton>(&sheet, "Button1"), Qt::LeftButton);
-    QCOMPARE(m_session->messages.shown.size(), 1);
-    QCOMPARE(m_session->messages.shown.first().title, QStringLiteral("Ошибка базы данных"));
-    QVERIFY2(m_session->messages.shown.first().text.contains(QStringLiteral("smallint")),
-             qPrintable(m_session->messages.shown.first().text));
+    QCOMPARE(m_session->messages.shown.size(), 2);
+    QCOMPARE(m_session->messages.shown.last().title, QStringLiteral("Ошибка базы данных"));
+    QVERIFY2(m_session->messages.shown.last().text.contains(QStringLiteral("smallint")),
+             qPrintable(m_session->messages.shown.last().text));
+    QCOMPARE(sheet.windowTitle(), QStringLiteral("Табель по времени"));
     QCOMPARE(names(sheet.grid(1)).size(), 2);
     QCOMPARE(cell(sheet.grid(1), 0, 30, Qt::DisplayRole).toInt(), 12);
     QVERIFY(child<QProgressBar>(&sheet, "PB")->isHidden());

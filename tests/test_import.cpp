@@ -7,6 +7,7 @@
 #include "data/LockTimeout.h"
 #include "entries/EntryStore.h"
 #include "import/LegacyImport.h"
+#include "months/MonthsStore.h"
 #include "support/DatabaseSession.h"
 #include "support/LegacySource.h"
 
@@ -55,6 +56,7 @@ private slots:
     void importLocksOutOtherImportsAndWrites();
     void cancelLeavesEveryTableAsItWas();
     void productionRecordsFromTheTargetTableItselfAreRefused();
+    void closedMonthStopsTheImportBeforeItStarts();
     void commandLineImports();
     void hiddenMenuItemAsksFirstThenImports();
 
@@ -121,10 +123,11 @@ QStringList ImportTest::snapshot()
     for (const QString &table : Tables)
         parts << value(QStringLiteral("select string_agg(t::text, '|' order by id) from accounts_dep.%1 t").arg(table))
                      .toString();
-    // nomenkl's generator hands out its keys outside any transaction, as every generator does.
+    // nomenkl's and the history's generators hand out their keys outside any transaction, as
+    // every generator does.
     parts << value(QStringLiteral("select string_agg(sequencename || ':' || coalesce(last_value, 0), ',' "
                                   "order by sequencename) from pg_sequences where schemaname = 'accounts_dep' "
-                                  "and sequencename <> 'nomenkl_id_seq'"))
+                                  "and sequencename not in ('nomenkl_id_seq', 'history_id_seq')"))
                  .toString();
     return parts;
 }
@@ -438,6 +441,32 @@ void ImportTest::productionRecordsFromTheTargetTableItselfAreRefused()
         QVERIFY2(error.text().contains(QLatin1String("accounts_dep.smena")), qPrintable(error.text()));
     }
     QCOMPARE(snapshot(), before);
+}
+
+void ImportTest::closedMonthStopsTheImportBeforeItStarts()
+{
+    // The source's records are of March 2024, the target's earlier ones undated.
+    fillLegacy(3);
+    DataModule &data = m_session->data;
+    QCOMPARE(closeMonth(data, QDate(2024, 3, 1)), CloseOutcome::Closed);
+    const QStringList before = snapshot();
+    const qint64 history = value("select count(*) from accounts_dep.history").toLongLong();
+    try {
+        runImport();
+        QFAIL("the import started");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.text().contains(QStringLiteral("закрытых месяцев: март 2024")), qPrintable(error.text()));
+    }
+    QCOMPARE(snapshot(), before);
+
+    QCOMPARE(reopenMonth(data, QDate(2024, 3, 1), QStringLiteral("Загрузка старой базы")), ReopenOutcome::Reopened);
+    runImport();
+    // One entry per table with a history: the rows with positive ids it deleted and those it loaded.
+    QCOMPARE(value("select string_agg(table_name || ':' || (old_row->>'rows') || '→' || (new_row->>'rows'), ',' "
+                   "order by table_name) from accounts_dep.history where action = 'import'")
+                 .toString(),
+             QStringLiteral("izdel:2→2,oper:2→2,smena:2→3,vid_oper:2→2"));
+    QCOMPARE(value("select count(*) from accounts_dep.history").toLongLong(), history + 4);
 }
 
 void ImportTest::commandLineImports()

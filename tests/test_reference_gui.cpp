@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +57,8 @@ private slots:
     void priceEditorAddsAndChangesThroughItsPickers();
     void normsWindowEditsRowsAndKeepsTheLast();
     void operationsMenuOpensTheTypesList();
+    void listsThatServedAsPickersAddOnEnter();
+    void onlyTheAdministratorKeepsTheCatalogue();
     void pastedNamesAreCutBetweenCharacters();
 
 private:
@@ -255,6 +258,8 @@ void ReferenceGuiTest::normsWindowEditsRowsAndKeepsTheLast()
     TimesheetWindow main(m_session->data, m_session->services);
     OperationsWindow &operations = *main.operationsList();
     QVERIFY(!operations.pricesBox()->isVisible());
+    // "Цены" is the administrator's.
+    operations.showPricesBox(true);
     operations.openList();
     operations.pricesBox()->setChecked(true);
     RecordingMessages &messages = m_session->messages;
@@ -339,6 +344,98 @@ void ReferenceGuiTest::operationsMenuOpensTheTypesList()
                           QStringLiteral("Вид операции не удалён: его используют операции (1) и записи смен (1).")}));
     QCOMPARE(table(QStringLiteral("select string_agg(vid, ';' order by id) from accounts_dep.vid_oper")),
              QStringLiteral("Сборка;Гибка"));
+}
+
+void ReferenceGuiTest::listsThatServedAsPickersAddOnEnter()
+{
+    Fixture &plant = m_session->plant;
+    plant.operation(plant.product(QStringLiteral("КР-1")), plant.operationType(QStringLiteral("Сборка")), 0, {5});
+    TimesheetWindow main(m_session->data, m_session->services);
+    // Each list serves its editor once, as the entry dialog and the price editor use them.
+    onModal([](QWidget *list) { QTest::keyClick(list, Qt::Key_Escape); });
+    main.operationsList()->choose(std::nullopt);
+    onModal([](QWidget *list) { QTest::keyClick(list, Qt::Key_Escape); });
+    main.operationTypesList()->choose();
+
+    QStringList opened;
+    QStringList filterShown;
+    const auto pressEnter = [&](QWidget *list) {
+        if (field(list, "Edit1")->isVisible())
+            filterShown << list->objectName();
+        onModal([&](QWidget *editor) {
+            opened << editor->windowTitle();
+            editor->close();
+        });
+        QWidget *focus = list->focusWidget();
+        QTest::keyClick(focus ? focus : list, Qt::Key_Return);
+        list->close();
+    };
+    onModal(pressEnter);
+    main.openOperations();
+    onModal(pressEnter);
+    main.openOperationTypes();
+    QCOMPARE(opened.join(u'|'), QStringLiteral("Заведение новой цены за операцию|Заведение нового вида операций"));
+    // The operations list keeps its search box; the types list has none in list mode.
+    QCOMPARE(filterShown, QStringList{"TForm4"});
+
+    // Every title shows whole in its column.
+    QTableView *operations = grid(main.operationsList());
+    QHeaderView *header = operations->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (!operations->isColumnHidden(column))
+            QVERIFY2(operations->columnWidth(column) >= header->sectionSizeHint(column),
+                     qPrintable(operations->model()->headerData(column, Qt::Horizontal).toString()));
+    }
+}
+
+void ReferenceGuiTest::onlyTheAdministratorKeepsTheCatalogue()
+{
+    Fixture &plant = m_session->plant;
+    plant.operation(plant.product(QStringLiteral("КР-1")), plant.operationType(QStringLiteral("Сборка")), 0, {5});
+    for (const Role role : {Role::Accountant, Role::Foreman, Role::Warehouse}) {
+        TimesheetWindow main(m_session->data, m_session->services);
+        main.applyRole(role);
+        QVERIFY(!main.findChild<QAction *>(QStringLiteral("N3"))->isEnabled());
+        bool boxShown = true;
+        onModal([&](QWidget *list) {
+            boxShown = main.operationsList()->pricesBox()->isVisible();
+            list->close();
+        });
+        main.openOperations();
+        QVERIFY(!boxShown);
+    }
+
+    TimesheetWindow main(m_session->data, m_session->services);
+    main.applyRole(Role::Administrator);
+    QAction *products = main.findChild<QAction *>(QStringLiteral("N3"));
+    QVERIFY(products->isEnabled());
+    bool listMode = false;
+    onModal([&](QWidget *list) {
+        listMode = static_cast<ProductsWindow *>(list)->mode() == ListWindow::Mode::List &&
+                   button(list, "Button1")->isVisible() && button(list, "Button3")->isVisible();
+        list->close();
+    });
+    products->trigger();
+    QVERIFY(listMode);
+
+    // With "Цены" checked a double-click opens the row's norms.
+    QString opened;
+    onModal([&](QWidget *list) {
+        QCheckBox *prices = main.operationsList()->pricesBox();
+        QVERIFY(prices->isVisible());
+        prices->setChecked(true);
+        onModal([&](QWidget *norms) {
+            opened = norms->windowTitle();
+            norms->close();
+        });
+        QTableView *rows = grid(list);
+        const QPoint first = rows->visualRect(rows->model()->index(0, 0)).center();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, first);
+        list->close();
+    });
+    main.openOperations();
+    QCOMPARE(opened, QStringLiteral("Норматив"));
 }
 
 // A name pasted past its column's 50 characters keeps whole characters: an emoji that fits is

@@ -10,6 +10,7 @@
 #include "support/DatabaseSession.h"
 #include "support/FileSizeLimit.h"
 #include "support/Fixture.h"
+#include "support/ScopedDefaultLocale.h"
 #include "ui/RadioGroup.h"
 
 #include <QDateEdit>
@@ -217,6 +218,12 @@ void ReportsTest::workersReportLayout()
     QVERIFY(texts.contains(QStringLiteral("27.500")));
     QVERIFY(texts.contains(QStringLiteral("5.000")));
     QCOMPARE(texts.count(QStringLiteral("32.50")), 2);
+
+    // A Russian desktop prints the figures as its screens show them.
+    const ScopedDefaultLocale russian(QLocale(QLocale::Russian, QLocale::Russia));
+    const QStringList russianTexts = pageTexts(renderDataset(layout, *query));
+    QVERIFY(russianTexts.contains(QStringLiteral("27,500")));
+    QCOMPARE(russianTexts.count(QStringLiteral("32,50")), 2);
 }
 
 void ReportsTest::launcherPreviewsChosenKindAndPeriod()

@@ -198,7 +198,9 @@ void SpreadsheetTest::desktopTellsWhereAnUnopenedFileIs()
     sheet.writeCell(1, 1, 1, QStringLiteral("Наименование"));
     const QString first = dir.filePath(QStringLiteral("books/Продукция 2026-11-01 — 2026-11-30.xlsx"));
     QCOMPARE(failureOf([&] { sheet.finish(); }),
-             QStringLiteral("Ошибка: Невозможно открыть Microsoft Excel.\n") + QDir::toNativeSeparators(first));
+             QStringLiteral("Ошибка: Невозможно открыть Microsoft Excel.\nКнига сохранена в файл\n%1\n"
+                            "Её можно открыть вручную в программе для таблиц.")
+                 .arg(QDir::toNativeSeparators(first)));
     QCOMPARE(opened, QStringList{first});
     QVERIFY(QFileInfo::exists(first));
     // A second export of the same period does not overwrite the first, which may still be open.

@@ -76,10 +76,10 @@ cluster_psql() {
   psql -X -q -v ON_ERROR_STOP=1 -h "$CLUSTER_SOCKET" -p 5432 -U "$user" -d "$db" "$@"
 }
 
-# cluster_load_piecework DATABASE ROOT: the program's role, a database owned by it, the ERP stand-in
-# and the program's schema.
+# cluster_load_piecework DATABASE ROOT CLI: the program's role, a database owned by it, the ERP
+# stand-in and the program's schema, set up by the built piecework-cli as a plant's would be.
 cluster_load_piecework() {
-  local db=$1 root=$2
+  local db=$1 root=$2 cli=$3
   cluster_psql postgres postgres -c "do \$\$ begin
       if not exists (select 1 from pg_roles where rolname = 'sys') then
         create role sys login createdb password 'vomalux';
@@ -88,5 +88,5 @@ cluster_load_piecework() {
     cluster_psql postgres postgres -c "create database $db owner sys"
   fi
   cluster_psql "$db" sys -f "$root/db/erp_stub.sql"
-  cluster_psql "$db" sys -f "$root/db/schema.sql"
+  "$cli" schema apply --database "$db" --server "$CLUSTER_SOCKET" >/dev/null
 }

@@ -5,6 +5,7 @@
 #include "ui/Messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +14,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ExitDelay = 5000;
+
+// What a title bar spends besides its caption: the icon and the three buttons.
+constexpr int TitleBarButtons = 140;
 
 }  // namespace
 
@@ -65,6 +71,11 @@ LoginWindow::LoginWindow(Messages &messages, QWidget *parent)
 void LoginWindow::showBuildStamp(const BuildStamp &build)
 {
     setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(build.date).arg(build.time));
+    // The window is as wide as its caption, with room for the title bar's icon and buttons.
+    const int caption = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
+    const int others = sizeHint().width() - std::max(m_key->sizeHint().width(), m_key->minimumWidth());
+    m_key->setMinimumWidth(std::max(m_key->minimumWidth(), caption + TitleBarButtons - others));
+    layout()->activate();
 }
 
 void LoginWindow::logIn()

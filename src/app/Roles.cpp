@@ -72,3 +72,25 @@ Role roleForKey(const QString &typed)
     }
     return found;
 }
+
+QString roleName(Role role)
+{
+    switch (role) {
+    case Role::Accountant:
+        return QStringLiteral("бухгалтер");
+    case Role::Foreman:
+        return QStringLiteral("мастер");
+    case Role::Warehouse:
+        return QStringLiteral("склад");
+    case Role::Administrator:
+        return QStringLiteral("администратор");
+    case Role::Unknown:
+        break;
+    }
+    return {};
+}
+
+bool mayReopenMonths(Role role)
+{
+    return role == Role::Administrator;
+}

@@ -3,7 +3,6 @@
 #include "data/Clock.h"
 #include "data/DecimalText.h"
 #include "data/Domain.h"
-#include "numbers/NumberFormat.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -28,15 +27,11 @@ QVariant confirmationStyle(const QVariant &value, int role)
     return {};
 }
 
-// Quantities and amounts come as exact decimal texts and are shown in full.
+// Quantities and amounts come as exact decimal texts and are shown in full, without groups of
+// thousands, as the lists and the printed reports show figures.
 QString exactNumber(const QVariant &value)
 {
-    return localizedDecimal(value.toString(), QLocale());
-}
-
-QString number(const QVariant &value)
-{
-    return shortestNumber(value.toDouble());
+    return localizedDecimal(value.toString(), QLocale(), false);
 }
 
 // The narrow column shows the time; the whole moment is in the tooltip.
@@ -69,7 +64,7 @@ QVector<GridColumn> timesheetColumns(const Clock &clock)
         {.field = "kol_vo", .title = "Кол-во", .width = 57, .alignment = right, .format = &exactNumber},
         {.field = "brak", .title = "Брак", .width = 49, .alignment = right},
         {.field = "summa", .title = "Итого (р.)", .width = 78, .alignment = right, .format = &exactNumber},
-        {.field = "prize", .title = "Премия (%)", .alignment = right, .format = &number, .hidden = true},
+        {.field = "prize", .title = "Премия (%)", .alignment = right, .format = &shortestFigure, .hidden = true},
         {.field = "ok", .title = "OK", .width = 37, .alignment = centred, .style = &confirmationStyle},
         {.field = "vvod",
          .title = "Заведен",

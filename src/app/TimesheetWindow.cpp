@@ -6,6 +6,7 @@
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
 #include "app/VersionGate.h"
+#include "data/ClosedMonth.h"
 #include "data/Clock.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
@@ -14,6 +15,9 @@
 #include "entries/EntryDialog.h"
 #include "entries/EntryStore.h"
 #include "hours/HoursSheetWindow.h"
+#include "months/CloseMonthDialog.h"
+#include "months/HistoryWindow.h"
+#include "months/MonthsStore.h"
 #include "reference/OperationTypesWindow.h"
 #include "reference/OperationsWindow.h"
 #include "reference/ProductsWindow.h"
@@ -26,6 +30,7 @@
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
 #include "ui/RadioGroup.h"
+#include "ui/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +40,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,10 +77,14 @@ const QVector<Restriction> &restrictions()
     static const QVector<Restriction> table{
         {Role::Accountant,
          {"Button1", "Button2", "Button3", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "CBox1",
-          "Button8", "DBGrid2", "N2", "N11", "DateT"},
+          "Button8", "N2", "N11", "DateT"},
          {}},
-        {Role::Foreman, {"Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button4", "Button6"}},
-        {Role::Warehouse, {"Button1", "Button2", "Button3", "N2", "N11"}, {"Button1", "Button2", "Button6", "Button4"}},
+        {Role::Foreman,
+         {"Button2", "Button3", "N2", "N11", "historyButton", "historyAction"},
+         {"Button1", "Button2", "Button4", "Button6", "closeMonthButton"}},
+        {Role::Warehouse,
+         {"Button1", "Button2", "Button3", "N2", "N11", "historyButton", "historyAction"},
+         {"Button1", "Button2", "Button6", "Button4", "closeMonthButton"}},
     };
     return table;
 }
@@ -94,7 +104,8 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Табель"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     new QVBoxLayout(this);
     m_workersList = new WorkersWindow(m_data, m_services, this);
@@ -104,11 +115,13 @@ TimesheetWindow::TimesheetWindow(DataModule &data, Services &services, QWidget *
     m_entry = new EntryDialog(m_data, m_services, *m_workersList, *m_operationsList, this);
     m_reportLauncher = new ReportLauncher(m_data, m_services, this);
     m_hoursSheet = new HoursSheetWindow(m_data, m_services, this);
+    connect(m_reportLauncher->closeMonthButton(), &QPushButton::clicked, this,
+            reporting(m_services.messages, this, &TimesheetWindow::closeMonth));
     buildMenu();
     buildTopRow();
     buildGrid();
     buildButtons();
-    setFixedSize(1300, 640);
+    resizeWithinScreen(this, QSize(1300, 640));
     // Shift 1 is shown from the start; the login then makes it the current shift.
     m_shiftButtons[0]->setChecked(true);
     m_currentShift = 0;
@@ -228,6 +241,20 @@ void TimesheetWindow::buildGrid()
         if (Dataset *list = m_model->dataset())
             showCurrentRow(*list);
     });
+    auto *history = new QAction(QStringLiteral("История"), m_grid);
+    history->setObjectName(QStringLiteral("historyAction"));
+    history->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    history->setShortcutContext(Qt::WindowShortcut);
+    connect(history, &QAction::triggered, this, reporting(m_services.messages, this, &TimesheetWindow::showHistory));
+    m_grid->addAction(history);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_closedMonth = new QLabel(this);
+    m_closedMonth->setObjectName(QStringLiteral("closedMonthLine"));
+    m_closedMonth->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    m_closedMonth->setWordWrap(true);
+    m_closedMonth->hide();
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_closedMonth);
     static_cast<QVBoxLayout *>(layout())->addWidget(m_grid, 1);
 }
 
@@ -248,6 +275,9 @@ void TimesheetWindow::buildButtons()
             reporting(m_services.messages, this, &TimesheetWindow::changeRecord));
     connect(addButton("Button3", QStringLiteral("Удалить")), &QPushButton::clicked, this,
             reporting(m_services.messages, this, &TimesheetWindow::deleteRecord));
+    QPushButton *history = addButton("historyButton", QStringLiteral("История"));
+    history->setToolTip(QStringLiteral("Изменения выбранной записи (Ctrl+H)"));
+    connect(history, &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::showHistory));
     row->addStretch();
     QPushButton *refresh = addButton("Button8", QStringLiteral("Обновить"));
     connect(refresh, &QPushButton::clicked, this, reporting(m_services.messages, this, &TimesheetWindow::refreshLists));
@@ -300,6 +330,7 @@ void TimesheetWindow::enterAs(Role role)
 void TimesheetWindow::applyRole(Role role)
 {
     m_role = role;
+    m_data.setProgramRole(roleName(role));
     for (const Restriction &restriction : restrictions()) {
         if (restriction.role != role)
             continue;
@@ -308,6 +339,11 @@ void TimesheetWindow::applyRole(Role role)
         for (const QString &name : restriction.reportLauncher)
             disableByName(*m_reportLauncher, name);
     }
+    // The administrator keeps the catalogue: the products list and the norms of an operation.
+    const bool keepsCatalogue = role == Role::Administrator;
+    if (auto *products = findChild<QAction *>(QStringLiteral("N3")))
+        products->setEnabled(keepsCatalogue);
+    m_operationsList->showPricesBox(keepsCatalogue);
     // The warehouse sees finished products only.
     if (role == Role::Warehouse) {
         m_reportLauncher->kindChoice()->setItemIndex(int(ProductKind::Finished));
@@ -336,6 +372,11 @@ void TimesheetWindow::loadShiftLists()
 
 void TimesheetWindow::reopenShiftLists()
 {
+    const bool closed = isMonthClosed(m_data, m_dateT->date());
+    m_closedMonth->setText(closed ? QStringLiteral("Месяц %1 закрыт: записи этого дня можно только смотреть.")
+                                        .arg(monthInWords(m_dateT->date()))
+                                  : QString());
+    m_closedMonth->setVisible(closed);
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
         m_data.shiftList(shift).close();
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
@@ -400,10 +441,12 @@ Dataset &TimesheetWindow::currentShiftList()
 
 void TimesheetWindow::toggleConfirmation()
 {
-    if (m_role == Role::Foreman)
+    // Foremen enter records and accountants read them; neither confirms. The accountant's grid
+    // stays enabled, so the list reads as it does for everyone else.
+    if (m_role == Role::Foreman || m_role == Role::Accountant)
         return;
     Dataset &list = currentShiftList();
-    if (list.isEmpty() || list.currentIndex() < 0)
+    if (list.isEmpty() || list.currentIndex() < 0 || refusedInClosedMonth())
         return;
     const int current = list.currentIndex();
     setConfirmation(m_data, list.value(QStringLiteral("id")).toInt(),
@@ -434,6 +477,8 @@ void TimesheetWindow::addRecord()
 void TimesheetWindow::changeRecord()
 {
     Dataset &list = currentShiftList();
+    if (!list.isEmpty() && refusedInClosedMonth())
+        return;
     if (!m_entry->prepareChange(list, {shownShift(), m_dayOff->isChecked()}))
         return;
     const int row = list.currentIndex();
@@ -447,7 +492,8 @@ void TimesheetWindow::changeRecord()
 void TimesheetWindow::deleteRecord()
 {
     Dataset &list = currentShiftList();
-    if (list.isEmpty() || list.currentIndex() < 0 || list.value(QStringLiteral("id")).toString().isEmpty())
+    if (list.isEmpty() || list.currentIndex() < 0 || list.value(QStringLiteral("id")).toString().isEmpty() ||
+        refusedInClosedMonth())
         return;
     if (!m_services.messages.question(QStringLiteral("Удаление"), QStringLiteral("Удалить позицию из списка?")))
         return;
@@ -458,6 +504,31 @@ void TimesheetWindow::deleteRecord()
     list.reopen();
     if (outcome == DeleteOutcome::ChangedElsewhere)
         m_services.messages.error(QStringLiteral("Ошибка"), QString::fromUtf8(ChangedBeforeDeleteMessage));
+}
+
+bool TimesheetWindow::refusedInClosedMonth()
+{
+    if (!isMonthClosed(m_data, m_dateT->date()))
+        return false;
+    m_services.messages.error(QStringLiteral("Месяц закрыт"), closedMonthMessage(m_dateT->date()));
+    return true;
+}
+
+void TimesheetWindow::showHistory()
+{
+    Dataset &list = currentShiftList();
+    if (list.isEmpty() || list.currentIndex() < 0)
+        return;
+    HistoryWindow window(m_data, this);
+    window.showRecord(list.value(QStringLiteral("id")).toInt());
+    window.exec();
+}
+
+void TimesheetWindow::closeMonth()
+{
+    CloseMonthDialog dialog(m_data, m_services, m_reportLauncher);
+    dialog.prepare(m_dateT->date(), mayReopenMonths(m_role));
+    dialog.exec();
 }
 
 void TimesheetWindow::openWorkers()

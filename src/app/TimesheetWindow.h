@@ -14,6 +14,7 @@ class DatasetModel;
 class Dataset;
 class QAction;
 class QCheckBox;
+class QLabel;
 class QDateEdit;
 class QPushButton;
 class QRadioButton;
@@ -63,6 +64,10 @@ public:
     void addRecord();
     void changeRecord();
     void deleteRecord();
+    // "История": the changes of the current record, newest first.
+    void showHistory();
+    // "Закрыть месяц…" of the report launcher: the shown day's month is offered.
+    void closeMonth();
     void openWorkers();
     void openProducts();
     void openOperationTypes();
@@ -83,6 +88,8 @@ public:
     QTableView *grid() const { return m_grid; }
     DatasetModel *gridModel() const { return m_model; }
     QTimer *versionTimer() const { return m_versionTimer; }
+    // The line above the grid that says the shown day's month is closed; hidden otherwise.
+    QLabel *closedMonthLine() const { return m_closedMonth; }
     EntryDialog *entryDialog() const { return m_entry; }
     WorkersWindow *workersList() const { return m_workersList; }
     OperationsWindow *operationsList() const { return m_operationsList; }
@@ -116,6 +123,9 @@ private:
     // Shows a window modally; when it closes this window is active again and shows today.
     void showChild(QDialog &child);
     int shownShift() const;
+    // A change, delete or confirmation of the shown day's records is refused in a closed month:
+    // says so before anything is asked or typed, and returns true.
+    bool refusedInClosedMonth();
 
     DataModule &m_data;
     Services &m_services;
@@ -129,6 +139,7 @@ private:
     QDateEdit *m_dateT = nullptr;
     QCheckBox *m_dayOff = nullptr;
     QTableView *m_grid = nullptr;
+    QLabel *m_closedMonth = nullptr;
     DatasetModel *m_model = nullptr;
     QTimer *m_versionTimer = nullptr;
     WorkersWindow *m_workersList = nullptr;

@@ -97,6 +97,7 @@ std::unique_ptr<DataModule> connectedModule(const CommandArguments &arguments)
     const QString database = requiredOption(arguments, QStringLiteral("database"));
     const QString server = requiredOption(arguments, QStringLiteral("server"));
     auto data = std::make_unique<DataModule>(QStringLiteral("command"));
+    data->setProgramRole(QString::fromUtf8(CommandLineRole));
     data->connectTo(connectionString(database, server));
     return data;
 }

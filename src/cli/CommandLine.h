@@ -49,6 +49,9 @@ Month monthOptions(const CommandArguments &arguments);
 // --kind: all (the default), finished or blanks.
 ProductKind kindOption(const CommandArguments &arguments);
 
+// The role the command line tells the server, for the history of changes and the month log.
+inline const char *const CommandLineRole = "командная строка";
+
 // Runs a command and returns its exit status: --help prints the usage to `output` and is 0; a
 // bad argument is 2 and a database error 1, each with one message in `errors`. `work` writes its
 // own message for any other failure and returns its status.

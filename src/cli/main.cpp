@@ -2,6 +2,8 @@
 #include "cli/HeadlessRebuild.h"
 #include "cli/HeadlessReport.h"
 #include "cli/ImportCommand.h"
+#include "cli/MonthCommand.h"
+#include "cli/SchemaCommand.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -18,6 +20,8 @@ const char *const Usage = "Использование: piecework-cli КОМАН�
                           "  import    заменяет старые таблицы таблицами старого источника данных ODBC\n"
                           "  export    записывает сводку по продукции, табель за месяц или прейскурант в книгу Excel\n"
                           "  rebuild   строит заново табель месяца по записям смен\n"
+                          "  month     закрывает месяц для изменений, открывает его снова или перечисляет закрытые\n"
+                          "  schema    проверяет или создаёт собственные объекты программы в базе завода\n"
                           "\n"
                           "«piecework-cli КОМАНДА --help» перечисляет параметры команды.\n";
 
@@ -54,6 +58,14 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("rebuild")) {
         QTextStream output(stdout);
         return runHeadlessRebuild(arguments.mid(1), output, errors);
+    }
+    if (command == QLatin1String("month")) {
+        QTextStream output(stdout);
+        return runMonthCommand(arguments.mid(1), output, errors);
+    }
+    if (command == QLatin1String("schema")) {
+        QTextStream output(stdout);
+        return runSchemaCommand(arguments.mid(1), output, errors);
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << Usage;

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Domain.h"
+#include "data/SessionIdentity.h"
 #include "data/WorkerCards.h"
 
 namespace {
@@ -129,6 +130,14 @@ void DataModule::prepareSession()
 {
     execute(QString::fromUtf8(SessionSql),
             {{QStringLiteral("lock"), QStringLiteral("%1ms").arg(m_writeLockTimeoutMs)}});
+    identifySession(*m_connection, m_programRole);
+}
+
+void DataModule::setProgramRole(const QString &role)
+{
+    m_programRole = role;
+    if (m_connection)
+        prepareSession();
 }
 
 void DataModule::setWriteLockTimeoutMs(int milliseconds)

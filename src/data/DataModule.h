@@ -53,6 +53,11 @@ public:
     int writeLockTimeoutMs() const { return m_writeLockTimeoutMs; }
     void setWriteLockTimeoutMs(int milliseconds);
 
+    // The role the program tells the server on every connection, for the history of changes
+    // and the log of closed months; set at login.
+    QString programRole() const { return m_programRole; }
+    void setProgramRole(const QString &role);
+
     // The shared lists, under the design's dataset names: Workers, Izdel, Oper, Vid_oper.
     Dataset &workers() { return *m_workers; }
     Dataset &products() { return *m_products; }
@@ -82,7 +87,7 @@ private:
     // Runs a query on the lookup dataset and reads one value of its first row: `field`, or the first column.
     QVariant readLookup(const QString &statement, const QVariantMap &params, const QString &field);
 
-    // Settings of every session: the server notices a workstation gone from the network within
+    // Settings of every session: who works on it; the server notices a workstation gone from the network within
     // half a minute and ends its session, so its locks do not outlive it; and no lock is waited
     // for past the write lock timeout.
     void prepareSession();
@@ -90,6 +95,7 @@ private:
     QString m_connectionName;
     QString m_connectionString;
     int m_writeLockTimeoutMs = 20000;
+    QString m_programRole;
     std::function<void()> m_afterEachStatement;
     std::unique_ptr<Connection> m_connection;
     Dataset *m_workers;

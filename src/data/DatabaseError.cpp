@@ -1,5 +1,7 @@
 #include "data/DatabaseError.h"
 
+#include "data/ClosedMonth.h"
+
 namespace {
 
 // Marks the program's own error for a lost connection.
@@ -21,4 +23,9 @@ bool DatabaseError::isConnectionLost() const
     // Class 08 is a connection exception; 57P01 to 57P03 a server shutting down or not ready.
     return m_sqlState.startsWith(QLatin1String("08")) || m_sqlState == QLatin1String("57P01") ||
            m_sqlState == QLatin1String("57P02") || m_sqlState == QLatin1String("57P03");
+}
+
+bool DatabaseError::isClosedMonth() const
+{
+    return m_sqlState == QLatin1String(ClosedMonthState);
 }

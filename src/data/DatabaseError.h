@@ -26,6 +26,8 @@ public:
     bool isConnectionLost() const;
     // Another session held a lock longer than the statement may wait.
     bool isLockTimeout() const { return m_sqlState == QLatin1String("55P03"); }
+    // The server refused a write into a closed month; the text is the program's own message.
+    bool isClosedMonth() const;
 
 private:
     QString m_text;

@@ -1,5 +1,6 @@
 #include "data/OdbcCalls.h"
 
+#include "data/ClosedMonth.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 
@@ -26,8 +27,13 @@ DatabaseError odbcError(SQLSMALLINT handleType, SQLHANDLE handle)
         messages << QString::fromUtf16(reinterpret_cast<const char16_t *>(text),
                                        std::min<qsizetype>(length, qsizetype(std::size(text)) - 1));
     }
-    return DatabaseError(messages.isEmpty() ? QStringLiteral("Ошибка драйвера ODBC") : messages.join(u'\n'),
-                         firstState);
+    if (messages.isEmpty())
+        return DatabaseError(QStringLiteral("Ошибка драйвера ODBC"), firstState);
+    // Every path that writes into a closed month meets the same refusal; the user reads it in
+    // the program's words.
+    if (firstState == QLatin1String(ClosedMonthState))
+        return DatabaseError(closedMonthMessageFor(messages.join(u'\n')), firstState);
+    return DatabaseError(messages.join(u'\n'), firstState);
 }
 
 void checkStatement(SQLRETURN result, SQLHSTMT statement)

@@ -16,6 +16,7 @@
 #include "ui/DatasetModel.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/Messages.h"
+#include "ui/ScreenFit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@
 
 namespace {
 
+const char *const Caption = "Табель по времени";
 constexpr int FirstYear = 2007;
 constexpr int NameWidth = 220;
 constexpr int DayWidth = 26;
@@ -58,7 +60,7 @@ HoursSheetWindow::HoursSheetWindow(DataModule &data, Services &services, QWidget
     , m_services(services)
 {
     setObjectName(QStringLiteral("TForm19"));
-    setWindowTitle(QStringLiteral("Табель по времени"));
+    setWindowTitle(QString::fromUtf8(Caption));
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -108,7 +110,7 @@ HoursSheetWindow::HoursSheetWindow(DataModule &data, Services &services, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addLayout(controls);
-    setFixedSize(NameWidth + 31 * DayWidth + TotalWidth + 60, 600);
+    resizeWithinScreen(this, QSize(NameWidth + 31 * DayWidth + TotalWidth + 60, 600));
 }
 
 QWidget *HoursSheetWindow::buildShiftPage(int shift)
@@ -222,6 +224,7 @@ void HoursSheetWindow::closeLists()
 
 void HoursSheetWindow::showChosenMonth()
 {
+    setWindowTitle(QString::fromUtf8(Caption));
     m_looks = monthDayLooks(month(), year());
     for (DatasetModel *model : m_models)
         emit model->headerDataChanged(Qt::Horizontal, 1, 31);
@@ -236,6 +239,12 @@ void HoursSheetWindow::refreshLists()
 
 void HoursSheetWindow::rebuild()
 {
+    const QString period = QStringLiteral("%1 %2").arg(monthName(month())).arg(year());
+    if (monthWorkerCount(m_data, month(), year()) > 0 &&
+        !m_services.messages.question(
+            QStringLiteral("Перестроить"),
+            QStringLiteral("Табель за %1 будет построен заново по записям смен. Продолжить?").arg(period)))
+        return;
     const int days = QDate(year(), month(), 1).daysInMonth();
     closeLists();
     m_progress->setMaximum(days);
@@ -257,6 +266,9 @@ void HoursSheetWindow::rebuild()
     openLists();
     if (failure)
         std::rethrow_exception(failure);
+    setWindowTitle(QStringLiteral("%1 — перестроен за %2, рабочих: %3")
+                       .arg(QString::fromUtf8(Caption), period)
+                       .arg(monthWorkerCount(m_data, month(), year())));
 }
 
 void HoursSheetWindow::print()

@@ -11,6 +11,8 @@
 namespace {
 
 const char *const DeleteMonthSql = "delete from accounts_dep.h_tabel where month=:m and year=:y";
+const char *const MonthWorkersSql =
+    "select count(distinct w_id) from accounts_dep.h_tabel where month=:m and year=:y";
 
 // Records without a worker or a shift belong to no hours row. Each day's total compares dates:
 // cheaper per record than taking the day of the month out of each date.
@@ -21,6 +23,12 @@ const char *const RebuildMonthSql =
     "group by smena, w_id";
 
 }  // namespace
+
+int monthWorkerCount(DataModule &data, int month, int year)
+{
+    return data.scalar(QString::fromUtf8(MonthWorkersSql), {{QStringLiteral("m"), month}, {QStringLiteral("y"), year}})
+        .toInt();
+}
 
 QString rebuildMonthSql()
 {

@@ -12,5 +12,8 @@ class DataModule;
 // Returns the number of hours rows the month has afterwards.
 int rebuildMonth(DataModule &data, int month, int year);
 
+// How many workers the month of the hours table has rows for, in any shift.
+int monthWorkerCount(DataModule &data, int month, int year);
+
 // The statement that fills an emptied month with its rows in one go; :m, :y, :first, :next.
 QString rebuildMonthSql();

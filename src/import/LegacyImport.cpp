@@ -1,9 +1,11 @@
 #include "import/LegacyImport.h"
 
 #include "data/BlockInserter.h"
+#include "data/ClosedMonth.h"
 #include "data/Connection.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
+#include "data/Dataset.h"
 #include "data/LockTimeout.h"
 #include "data/RowBlockReader.h"
 #include "data/Transaction.h"
@@ -31,6 +33,18 @@ const char *const SelectSql = "select %1 from %2%3";
 const char *const DeclareSql = "declare legacy_records no scroll cursor for %1";
 const char *const FetchSql = "fetch forward %1 from legacy_records";
 const char *const CloseSql = "close legacy_records";
+// Closed months whose records or hours rows the import would delete or load (the production
+// records' source is reached as "smena" through the search path).
+const char *const ClosedMonthsSql =
+    "select c.year, c.month from accounts_dep.closed_month c "
+    "where exists (select 1 from accounts_dep.smena s where s.id>0 and s.data>=make_date(c.year, c.month, 1) "
+    "and s.data<make_date(c.year, c.month, 1) + interval '1 month') "
+    "or exists (select 1 from accounts_dep.h_tabel h where h.id>0 and h.year=c.year and h.month=c.month) "
+    "or exists (select 1 from smena s where s.data>=make_date(c.year, c.month, 1) "
+    "and s.data<make_date(c.year, c.month, 1) + interval '1 month') order by c.year, c.month";
+// The server's history then keeps one entry per table, with the rows deleted and loaded,
+// instead of one per row.
+const char *const ImportFlagSql = "select set_config('piecework.import', 'on', true)";
 // The generator of a table's keys, as the server spells its name: the identity of the column id,
 // or the sequence its default takes values from, whoever owns it (a plant's database may have
 // made it apart from the table).
@@ -295,6 +309,22 @@ void LegacyImport::refuseSelfCopy()
     }
 }
 
+void LegacyImport::refuseClosedMonths()
+{
+    const std::unique_ptr<Dataset> closed = m_target.newQuery(QStringLiteral("closed_months"));
+    closed->setSql(QString::fromLatin1(ClosedMonthsSql));
+    closed->open();
+    QStringList months;
+    for (int row = 0; row < closed->recordCount(); ++row)
+        months << monthInWords(QDate(closed->row(row).value(0).toInt(), closed->row(row).value(1).toInt(), 1));
+    closed->close();
+    if (months.isEmpty())
+        return;
+    throw DatabaseError(QStringLiteral("Импорт заменил бы записи закрытых месяцев: %1. Данные не изменены. "
+                                       "Открыть месяц может администратор; после этого повторите импорт.")
+                            .arg(months.join(QStringLiteral(", "))));
+}
+
 qint64 LegacyImport::sourceCount(const LegacyStep &step)
 {
     const QString sql = QString::fromLatin1(CountSql).arg(QLatin1String(step.source));
@@ -322,6 +352,7 @@ QStringList LegacyImport::keyGenerators()
 QVector<ImportTableCount> LegacyImport::counts()
 {
     refuseSelfCopy();
+    refuseClosedMonths();
     keyGenerators();
     QVector<ImportTableCount> result;
     for (const LegacyStep &step : steps()) {
@@ -335,12 +366,14 @@ QVector<ImportTableCount> LegacyImport::counts()
 QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progress)
 {
     refuseSelfCopy();
+    refuseClosedMonths();
     const QStringList generators = keyGenerators();
     QVector<ImportTableCount> result;
     Transaction transaction(m_target.connection());
     if (!lockOutWrites(m_target))
         throw DatabaseError(QString::fromUtf8(AnotherImportText));
     m_target.execute(QString::fromLatin1(LockTablesSql));
+    m_target.scalar(QString::fromLatin1(ImportFlagSql));
     for (const LegacyStep &step : steps()) {
         const QString target = QString::fromLatin1(step.target);
         const qint64 total = sourceCount(step);
@@ -372,6 +405,7 @@ QString LegacyImport::rowAtFault(const LegacyStep &step, BlockInserter &inserter
     try {
         m_target.connection().rollback();
         Transaction probe(m_target.connection());
+        m_target.scalar(QString::fromLatin1(ImportFlagSql));
         m_target.execute(QString::fromLatin1(ClearSql).arg(QLatin1String(step.target)));
         for (row = 0; row < count; ++row)
             inserter.insert(rows, row, 1);

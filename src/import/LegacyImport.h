@@ -63,7 +63,8 @@ public:
     LegacyImport(Connection &legacy, DataModule &target);
 
     // The numbers a user confirms before the import. Throws DatabaseError, and refuses a
-    // production-record source that is the target table itself or a table without a key generator.
+    // production-record source that is the target table itself, a table without a key generator
+    // or any closed month it touches.
     QVector<ImportTableCount> counts();
     // Runs the import; returns the rows imported per table. Throws DatabaseError naming the table
     // and the source row's key, or ImportCancelled.
@@ -71,6 +72,8 @@ public:
 
 private:
     void refuseSelfCopy();
+    // Closed months stay as they are: the import does not start while it would touch one.
+    void refuseClosedMonths();
     // Each table's key generator, in the order of the steps; a table without one is refused by
     // name before anything is written.
     QStringList keyGenerators();

@@ -65,7 +65,7 @@ QString localized(QString digits, bool negative, const QLocale &locale)
 
 QLocale printedFigures()
 {
-    return QLocale::c();
+    return QLocale();
 }
 
 QString shortestNumber(double value, const QLocale &locale)

@@ -9,7 +9,7 @@
 // spreadsheets call these rather than QString::number or QLocale::toString. No figure has group
 // separators or an exponent; the locale gives the decimal separator and the minus sign.
 
-// The number format of printed reports: their figures keep the point whatever the user's locale.
+// The number format of printed reports: the user's, so a printout reads as the screen does.
 QLocale printedFigures();
 
 // The value in its shortest form: at most 15 significant digits, no trailing zeros, and a

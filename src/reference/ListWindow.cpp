@@ -5,6 +5,7 @@
 #include "ui/Messages.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,12 @@ ListWindow::ListWindow(Dataset &dataset, QVector<GridColumn> columns, QWidget *p
     layout->addLayout(filterRow);
 
     m_model->setDataset(&dataset);
+    // A designed width narrower than its bold title grows to show the title whole.
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int title = m_grid->horizontalHeader()->sectionSizeHint(column);
+        if (!m_grid->isColumnHidden(column) && m_grid->columnWidth(column) < title)
+            m_grid->setColumnWidth(column, title);
+    }
     // The grid and the dataset share one current row, whichever of them moves it.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { m_dataset.setCurrentIndex(current.row()); });
@@ -51,6 +58,11 @@ QPushButton *ListWindow::addButton(const char *name, const QString &caption)
     button->setAutoDefault(false);
     m_buttons->addWidget(button);
     return button;
+}
+
+void ListWindow::addToButtonRow(QWidget *control)
+{
+    m_buttons->addWidget(control);
 }
 
 void ListWindow::addButtonStretch()
@@ -85,18 +97,31 @@ void ListWindow::openForEditing(QPushButton *change, QPushButton *add, QPushButt
     remove->show();
 }
 
-void ListWindow::runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove)
+void ListWindow::runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove,
+                           const std::function<void()> &opened)
 {
     setMode(Mode::Choice);
     m_dataset.open();
+    if (opened)
+        opened();
     choose->setText(QStringLiteral("Выбрать"));
     add->hide();
     remove->hide();
+    // Making one button the default takes it from the other, so the list mode's default is
+    // given back afterwards.
+    QPushButton *listDefault = nullptr;
+    for (QPushButton *button : findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
+        if (button->isDefault())
+            listDefault = button;
+    }
+    const bool filterHidden = m_filter->isHidden();
     choose->setDefault(true);
     showEmptyFilterBox();
     exec();
     choose->setDefault(false);
-    m_filter->hide();
+    if (listDefault)
+        listDefault->setDefault(true);
+    m_filter->setHidden(filterHidden);
     m_dataset.clearFilter();
 }
 

@@ -34,6 +34,7 @@ protected:
 
     QPushButton *addButton(const char *name, const QString &caption);
     void addButtonStretch();
+    void addToButtonRow(QWidget *control);
     // Shows only the rows whose field begins with the text, letter case aside; the text is
     // matched as typed, never read as a pattern.
     void filterByPrefix(const QString &field, const QString &text);
@@ -42,9 +43,12 @@ protected:
     // List mode of a list with an editor: "Изменить" on the change button, the add and delete
     // buttons shown, the dataset opened.
     void openForEditing(QPushButton *change, QPushButton *add, QPushButton *remove);
-    // Choice mode of a list with an editor: shows the list modally with "Выбрать" as the default
-    // button and an empty filter box; afterwards the box is hidden and the whole list shows.
-    void runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove);
+    // Choice mode of a list with an editor: opens the dataset, runs `opened` (to place the
+    // current row), shows the list modally with "Выбрать" as the default button and an empty
+    // filter box. Afterwards the whole list shows, and the filter box and the default button are
+    // as they were before.
+    void runChoice(QPushButton *choose, QPushButton *add, QPushButton *remove,
+                   const std::function<void()> &opened = {});
     // Asks `question` under "Удаление"; on Yes deletes the current row's item through `remove`,
     // which tells who uses it, and reads the list again. An item in use stays, and the user is
     // told why in `refusal`'s words.

@@ -22,7 +22,11 @@ OperationsWindow::OperationsWindow(DataModule &data, Services &services, Product
     : ListWindow(data.operations(),
                  {{.field = "MARKA", .title = "Марка", .width = 200},
                   {.field = "VID", .title = "Опреция", .width = 243},
-                  {.field = "cena", .title = "Цена (min)", .width = 74},
+                  {.field = "cena",
+                   .title = "Цена (min)",
+                   .width = 74,
+                   .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                   .format = shortestFigure},
                   {.field = "nmn", .title = "Вид", .width = 139},
                   {.field = "norma", .title = "Нормы (шт.)", .width = 76},
                   {.field = "id", .hidden = true},
@@ -42,10 +46,11 @@ OperationsWindow::OperationsWindow(DataModule &data, Services &services, Product
     m_change = addButton("Button2", QStringLiteral("Изменить"));
     m_delete = addButton("Button3", QStringLiteral("Удалить"));
     QPushButton *excel = addButton("Button5", QStringLiteral("Excel"));
-    // What a double-click does in list mode; nothing in the program shows or checks it.
+    // What a double-click does in list mode; shown to the administrator only.
     m_prices = new QCheckBox(QStringLiteral("Цены"), this);
     m_prices->setObjectName(QStringLiteral("CheckBox1"));
     m_prices->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    addToButtonRow(m_prices);
     m_prices->hide();
     addButtonStretch();
     QPushButton *quit = addButton("Button4", QStringLiteral("Выход"));
@@ -71,25 +76,15 @@ void OperationsWindow::closeList()
 
 std::optional<OperationsWindow::Operation> OperationsWindow::choose(std::optional<int> startOperation)
 {
-    setMode(Mode::Choice);
     m_chosen.reset();
     Dataset &operations = m_data.operations();
-    operations.open();
-    if (startOperation)
-        operations.locate(QStringLiteral("id"), *startOperation);
-    m_change->setText(QStringLiteral("Выбрать"));
-    m_add->hide();
-    m_delete->hide();
-    m_change->setDefault(true);
-    showEmptyFilterBox();
-    exec();
-    m_change->setDefault(false);
-    filterBox()->hide();
+    runChoice(m_change, m_add, m_delete, [&] {
+        if (startOperation)
+            operations.locate(QStringLiteral("id"), *startOperation);
+    });
     // Switching the filter off keeps the chosen row current.
-    const QVariant chosenId = operations.value(QStringLiteral("id"));
-    operations.clearFilter();
-    if (chosenId.isValid())
-        operations.locate(QStringLiteral("id"), chosenId);
+    if (m_chosen)
+        operations.locate(QStringLiteral("id"), m_chosen->operation);
     return m_chosen;
 }
 
@@ -145,7 +140,7 @@ void OperationsWindow::exportPrices()
 void OperationsWindow::openRow()
 {
     Dataset &operations = m_data.operations();
-    if (!m_prices->isChecked() || mode() == Mode::Choice) {
+    if (m_prices->isHidden() || !m_prices->isChecked() || mode() == Mode::Choice) {
         changeOrChoose();
         return;
     }
@@ -153,6 +148,13 @@ void OperationsWindow::openRow()
         return;
     m_norms->openFor(operations.value(QStringLiteral("id")).toInt());
     m_norms->exec();
+}
+
+void OperationsWindow::showPricesBox(bool shown)
+{
+    m_prices->setVisible(shown);
+    if (!shown)
+        m_prices->setChecked(false);
 }
 
 void OperationsWindow::applyFilter()

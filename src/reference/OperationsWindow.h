@@ -48,8 +48,10 @@ public:
 
     OperationPriceEditor *priceEditor() const { return m_editor; }
     NormsWindow *normsWindow() const { return m_norms; }
-    // "Цены": hidden, so a double-click always acts as Button2.
+    // "Цены": checked, a double-click in list mode opens the row's norms; hidden (as for every
+    // role but the administrator's), a double-click always acts as Button2.
     QCheckBox *pricesBox() const { return m_prices; }
+    void showPricesBox(bool shown);
 
 private:
     DataModule &m_data;

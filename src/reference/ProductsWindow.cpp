@@ -1,7 +1,6 @@
 #include "reference/ProductsWindow.h"
 
 #include "data/DataModule.h"
-#include "numbers/NumberFormat.h"
 #include "reference/ProductEditor.h"
 #include "reference/ProductsStore.h"
 #include "reference/ReferenceUses.h"
@@ -13,19 +12,10 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
-
-QString massaText(const QVariant &value)
-{
-    return shortestNumber(value.toDouble());
-}
-
-}  // namespace
-
 ProductsWindow::ProductsWindow(DataModule &data, Services &services, QWidget *parent)
     : NamedItemsWindow(data.products(),
                        {{.field = "MARKA", .title = "Марка изделия", .width = 315},
-                        {.field = "massa", .title = "Коробки", .width = 67, .format = massaText}},
+                        {.field = "massa", .title = "Коробки", .width = 67, .format = shortestFigure}},
                        QStringLiteral("MARKA"), QStringLiteral("ID"), services.messages, parent)
     , m_data(data)
     , m_services(services)
@@ -56,7 +46,7 @@ void ProductsWindow::changeCurrent()
     const int row = products.currentIndex();
     m_editor->prepareChange(products.value(QStringLiteral("ID")).toInt(),
                             products.value(QStringLiteral("MARKA")).toString(),
-                            massaText(products.value(QStringLiteral("massa"))));
+                            shortestFigure(products.value(QStringLiteral("massa"))));
     m_editor->exec();
     products.setCurrentIndex(row);
 }

@@ -85,6 +85,11 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
     connect(m_excel, &QPushButton::clicked, this, reporting(m_services.messages, this, &ReportLauncher::exportSummary));
     layout->addWidget(m_excel);
 
+    m_closeMonth = new QPushButton(QStringLiteral("Закрыть месяц…"), this);
+    m_closeMonth->setObjectName(QStringLiteral("closeMonthButton"));
+    m_closeMonth->setAutoDefault(false);
+    layout->addWidget(m_closeMonth);
+
     auto *quit = new QPushButton(QStringLiteral("Выход"), this);
     quit->setObjectName(QStringLiteral("Button5"));
     quit->setAutoDefault(false);
@@ -99,6 +104,7 @@ ReportLauncher::ReportLauncher(DataModule &data, Services &services, QWidget *pa
     setTabOrder(workersDetail, productsDetail);
     setTabOrder(productsDetail, quit);
     setTabOrder(quit, m_excel);
+    setTabOrder(m_excel, m_closeMonth);
 }
 
 QPushButton *ReportLauncher::addReportButton(const char *name, const QString &caption, PeriodReport report)

@@ -35,6 +35,8 @@ public:
     // The product summary of the period and kind into a new spreadsheet.
     void exportSummary();
     QPushButton *excelButton() const { return m_excel; }
+    // "Закрыть месяц…": the main window opens the month closing from here.
+    QPushButton *closeMonthButton() const { return m_closeMonth; }
 
 private:
     QPushButton *addReportButton(const char *name, const QString &caption, PeriodReport report);
@@ -45,6 +47,7 @@ private:
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QPushButton *m_excel = nullptr;
+    QPushButton *m_closeMonth = nullptr;
 };
 
 // The previous calendar month of `today`: its first day and the first day of `today`'s month.

@@ -68,7 +68,10 @@ void DesktopSpreadsheet::present(const Workbook &workbook, const QString &title)
     }
     QFile::setPermissions(path, OwnerOnly);
     if (!m_opener(path)) {
-        throw SpreadsheetError(QString::fromUtf8(ErrorTitle), QStringLiteral("Невозможно открыть Microsoft Excel.\n") +
-                                                                  QDir::toNativeSeparators(path));
+        // The file is whole on disk: the user can still open it by hand.
+        throw SpreadsheetError(QString::fromUtf8(ErrorTitle),
+                               QStringLiteral("Невозможно открыть Microsoft Excel.\nКнига сохранена в файл\n%1\n"
+                                              "Её можно открыть вручную в программе для таблиц.")
+                                   .arg(QDir::toNativeSeparators(path)));
     }
 }

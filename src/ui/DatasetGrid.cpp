@@ -13,6 +13,8 @@ QTableView *newDatasetGrid(const char *objectName, DatasetModel *model, QWidget 
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Nothing in a read-only grid of rows to walk cell by cell: Tab goes on to the next control.
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->setVisible(false);
     if (defaultWidth > 0)
         grid->horizontalHeader()->setDefaultSectionSize(defaultWidth);

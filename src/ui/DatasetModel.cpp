@@ -1,8 +1,14 @@
 #include "ui/DatasetModel.h"
 
 #include "data/Dataset.h"
+#include "numbers/NumberFormat.h"
 
 #include <QFont>
+
+QString shortestFigure(const QVariant &value)
+{
+    return shortestNumber(value.toDouble());
+}
 
 DatasetModel::DatasetModel(QVector<GridColumn> columns, QObject *parent)
     : QAbstractTableModel(parent)

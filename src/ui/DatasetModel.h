@@ -23,6 +23,9 @@ struct GridColumn
     std::function<QVariant(int role)> titleStyle = {};
 };
 
+// A figure of a grid cell in its shortest form, with the user's decimal separator.
+QString shortestFigure(const QVariant &value);
+
 // How every grid shows its column titles: bold and centred. The look for one role, or null.
 QVariant columnTitleLook(int role);
 

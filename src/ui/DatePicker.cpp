@@ -1,12 +1,38 @@
 #include "ui/DatePicker.h"
 
-#include <QDateEdit>
+#include <QKeyEvent>
+
+DatePicker::DatePicker(const char *objectName, QWidget *parent)
+    : QDateEdit(parent)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+}
+
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    // The date edit's own answer walks its sections first, so Tab typed after the day would
+    // land in the month and the next digit would change it.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DatePicker::keyPressEvent(QKeyEvent *event)
+{
+    const bool left = event->key() == Qt::Key_Left;
+    if (!left && event->key() != Qt::Key_Right) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
+    const int section = currentSectionIndex() + (left ? -1 : 1);
+    if (section >= 0 && section < sectionCount()) {
+        setCurrentSectionIndex(section);
+        setSelectedSection(currentSection());
+    }
+    event->accept();
+}
 
 QDateEdit *newDatePicker(const char *objectName, QWidget *parent)
 {
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QString::fromLatin1(objectName));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return picker;
+    return new DatePicker(objectName, parent);
 }

@@ -1,5 +1,6 @@
--- Own tables of the piece-work client, schema accounts_dep.
--- Safe to run on an existing database: creates what is missing, never drops or rewrites data.
+-- Step 1 of the program's own schema: the tables of schema accounts_dep.
+-- Written to run on a database made by any earlier build as well (everything "if not exists"),
+-- since those recorded no schema version. Never drops or rewrites data.
 
 create schema if not exists accounts_dep;
 
@@ -116,14 +117,9 @@ create table if not exists accounts_dep.nomenkl (
     marka text
 );
 
--- The ERP's person cards as the program's workers: one row per worker id, taken from
--- cmn_contractor.person by the program whenever that table has changed (the signature of the
--- person table they were taken at), so a list joins the day's records with these few rows
--- instead of reading every card of the ERP.
-create table if not exists accounts_dep.worker_card (
-    code      bigint primary key,
-    s_caption varchar(254)
-);
-create table if not exists accounts_dep.person_signature (
-    signature text
+-- Steps of this schema applied to the database, by number; the highest is its version.
+create table if not exists accounts_dep.schema_version (
+    step    integer primary key,
+    name    text not null,
+    applied timestamptz not null default now()
 );
