@@ -12,11 +12,13 @@ const char *const CloseSql =
 // The server asks for the reason in the same transaction as the reopening.
 const char *const ReasonSql = "select set_config('piecework.reopen_reason', :reason, true)";
 const char *const ReopenSql = "delete from accounts_dep.closed_month where year=:y and month=:m";
-const char *const ListSql = "select year, month, closed_at::timestamp as closed_at, program_role, workstation, db_user "
-                            "from accounts_dep.closed_month order by year desc, month desc";
+const char *const ListSql =
+    "select year, month, closed_at::timestamp as closed_at, program_role, workstation, db_user "
+    "from accounts_dep.closed_month order by year desc, month desc";
 const char *const IsClosedSql = "select count(*) as cnt from accounts_dep.closed_month where year=:y and month=:m";
-const char *const TotalsSql = "select count(*), coalesce(sum(round((kol_vo-brak)*cena::numeric, 2)), 0)::float8 "
-                              "from accounts_dep.smena where data>=:first and data<:next";
+const char *const TotalsSql =
+    "select count(*), coalesce(sum(round((kol_vo-brak)*cena::numeric, 2)), 0)::float8 "
+    "from accounts_dep.smena where data>=:first and data<:next";
 
 QVariantMap monthKey(const QDate &day)
 {
