@@ -51,7 +51,8 @@ private:
 
 void NetworkPartitionTest::initTestCase()
 {
-    QVERIFY2(m_partition.start(QStringLiteral(PIECEWORK_SOURCE_DIR)), qPrintable(m_partition.error()));
+    QVERIFY2(m_partition.start(QStringLiteral(PIECEWORK_SOURCE_DIR), QStringLiteral(PIECEWORK_CLI)),
+             qPrintable(m_partition.error()));
     QVERIFY2(m_partition.enterClientSide(), qPrintable(m_partition.error()));
     // The fixtures and checks of this test use its own server, through the unix socket.
     qputenv("PIECEWORK_TEST_SERVER", QFile::encodeName(m_partition.socketFolder()));

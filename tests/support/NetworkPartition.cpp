@@ -69,7 +69,7 @@ void NetworkPartition::removeNamespaces()
     m_error = keep;
 }
 
-bool NetworkPartition::start(const QString &sourceRoot)
+bool NetworkPartition::start(const QString &sourceRoot, const QString &commandLine)
 {
     m_sourceRoot = sourceRoot;
     if (geteuid() != 0) {
@@ -101,8 +101,8 @@ bool NetworkPartition::start(const QString &sourceRoot)
     return run(ip,
                {"netns", "exec", server, "bash", "-c",
                 "set -e; source \"$1/scripts/lib/cluster.sh\"; cluster_start \"$2\" \"$3\" \"$4\" >&2; "
-                "cluster_load_piecework piecework_template \"$1\" >&2; echo \"$CLUSTER_SOCKET\"",
-                "cluster", sourceRoot, m_clusterFolder.path(), ServerAddress, LinkNetwork},
+                "cluster_load_piecework piecework_template \"$1\" \"$5\" >&2; echo \"$CLUSTER_SOCKET\"",
+                "cluster", sourceRoot, m_clusterFolder.path(), ServerAddress, LinkNetwork, commandLine},
                &m_socketFolder);
 }
 

@@ -18,7 +18,7 @@ public:
 
     // Makes the namespaces and the link, and starts a cluster holding the test template database
     // from the source tree's schema; false with `error()` set on failure.
-    bool start(const QString &sourceRoot);
+    bool start(const QString &sourceRoot, const QString &commandLine);
     // Moves this process's network to the client's side: connections opened afterwards go over
     // the link. The cluster's unix socket stays reachable.
     bool enterClientSide();
