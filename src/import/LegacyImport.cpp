@@ -34,14 +34,16 @@ const char *const DeclareSql = "declare legacy_records no scroll cursor for %1";
 const char *const FetchSql = "fetch forward %1 from legacy_records";
 const char *const CloseSql = "close legacy_records";
 // Closed months whose records or hours rows the import would delete or load (the production
-// records' source is reached as "smena" through the search path).
+// records' source is reached as "smena" through the search path). A source may hold its dates
+// as text: they are compared by their year and month as written, and any that is no date is
+// refused later by the value checks.
 const char *const ClosedMonthsSql =
     "select c.year, c.month from accounts_dep.closed_month c "
     "where exists (select 1 from accounts_dep.smena s where s.id>0 and s.data>=make_date(c.year, c.month, 1) "
     "and s.data<make_date(c.year, c.month, 1) + interval '1 month') "
     "or exists (select 1 from accounts_dep.h_tabel h where h.id>0 and h.year=c.year and h.month=c.month) "
-    "or exists (select 1 from smena s where s.data>=make_date(c.year, c.month, 1) "
-    "and s.data<make_date(c.year, c.month, 1) + interval '1 month') order by c.year, c.month";
+    "or exists (select 1 from smena s where left(s.data::text, 7)=to_char(make_date(c.year, c.month, 1), 'YYYY-MM')) "
+    "order by c.year, c.month";
 // The server's history then keeps one entry per table, with the rows deleted and loaded,
 // instead of one per row.
 const char *const ImportFlagSql = "select set_config('piecework.import', 'on', true)";
