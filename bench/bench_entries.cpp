@@ -194,45 +194,37 @@ int main(int argc, char *argv[])
         const int operation = data.count(QStringLiteral("select min(id) as cnt from accounts_dep.oper"), {});
         const int product = data.count(QStringLiteral("select i_id as cnt from accounts_dep.oper where id = :o"),
                                        {{QStringLiteral("o"), operation}});
+        const auto entryFor = [&](int run, int colour) {
+            return ShiftEntry{.worker = 1000 + 1 + run % plant.workers,
+                              .product = product,
+                              .operation = operation,
+                              .price = 1.5,
+                              .quantity = QStringLiteral("3"),
+                              .defects = 0,
+                              .date = day,
+                              .shift = 1,
+                              .colour = colour,
+                              .hours = 2};
+        };
+        // One save and the grid's reload, in milliseconds.
+        const auto timedSave = [&](const ShiftEntry &entry) {
+            QElapsedTimer timer;
+            timer.start();
+            saveEntry(data, entry);
+            data.shiftList(1).reopen();
+            return timer.nsecsElapsed() / 1e6;
+        };
         const auto timeSaves = [&](int colours) {
             std::vector<double> times;
-            for (int run = 0; run < Runs; ++run) {
-                const ShiftEntry entry{.worker = 1000 + 1 + run % plant.workers,
-                                       .product = product,
-                                       .operation = operation,
-                                       .price = 1.5,
-                                       .quantity = QStringLiteral("3"),
-                                       .defects = 0,
-                                       .date = day,
-                                       .shift = 1,
-                                       .colour = colours + run,
-                                       .hours = 2};
-                QElapsedTimer timer;
-                timer.start();
-                saveEntry(data, entry);
-                data.shiftList(1).reopen();
-                times.push_back(timer.nsecsElapsed() / 1e6);
-            }
+            for (int run = 0; run < Runs; ++run)
+                times.push_back(timedSave(entryFor(run, colours + run)));
             return median(times);
         };
         std::vector<double> saves;
         std::vector<double> savesServer;
         for (int run = 0; run < Runs; ++run) {
-            const ShiftEntry entry{.worker = 1000 + 1 + run % plant.workers,
-                                   .product = product,
-                                   .operation = operation,
-                                   .price = 1.5,
-                                   .quantity = QStringLiteral("3"),
-                                   .defects = 0,
-                                   .date = day,
-                                   .shift = 1,
-                                   .colour = 500 + run,
-                                   .hours = 2};
-            QElapsedTimer timer;
-            timer.start();
-            saveEntry(data, entry);
-            data.shiftList(1).reopen();
-            saves.push_back(timer.nsecsElapsed() / 1e6);
+            const ShiftEntry entry = entryFor(run, 500 + run);
+            saves.push_back(timedSave(entry));
 
             // The same statements on the server, undone afterwards.
             const QVariantMap key{{QStringLiteral("w"), entry.worker},  {QStringLiteral("s"), 1},
