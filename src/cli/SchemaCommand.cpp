@@ -64,6 +64,19 @@ void printReport(const SchemaReport &report, SchemaMode mode, QTextStream &outpu
         output << "  " << (applying ? "applied:       " : "would apply:   ") << grant << ";\n";
     for (const QString &grant : report.grantsRefused)
         output << "  NOT GRANTED:   " << grant << ";  (ask the owner of these objects)\n";
+    if (report.roleMissing || !report.erpMissing.isEmpty())
+        return;
+    output << "Accounts of the gate and the roles (the server's, shared by its databases):\n";
+    if (report.accountsMissing.isEmpty())
+        output << "  all present\n";
+    printList(output, applying ? "created" : "MISSING", report.accountsMissing);
+    output << "Rights of the accounts in this database:\n";
+    if (report.accountRights.isEmpty())
+        output << "  all held\n";
+    for (const QString &statement : report.accountRights)
+        output << "  " << (applying ? "applied:       " : "would apply:   ") << statement << ";\n";
+    if (applying && report.accountsMissing.size() > 1)
+        output << "No key opens a new role account yet: give each its key with piecework-cli role set-key.\n";
 }
 
 QString summary(const SchemaReport &report, SchemaMode mode)
@@ -94,10 +107,7 @@ int runSchemaCommand(const QStringList &arguments, QTextStream &output, QTextStr
         const SchemaMode mode = action == QLatin1String("apply") ? SchemaMode::Apply : SchemaMode::Check;
         const QString database = requiredOption(given, QStringLiteral("database"));
         const QString server = requiredOption(given, QStringLiteral("server"));
-        const QString role = optionOr(given, QStringLiteral("user"), QString::fromLatin1(ProgramRole));
-        static const QRegularExpression RoleName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-        if (!RoleName.match(role).hasMatch())
-            throw BadArgument{QStringLiteral("--user: имя роли из латинских букв, цифр и _")};
+        const QString role = userOption(given);
         DataModule data(QStringLiteral("schema"));
         data.connectTo(connectionStringAs(database, server, role));
         try {

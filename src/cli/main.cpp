@@ -3,6 +3,7 @@
 #include "cli/HeadlessReport.h"
 #include "cli/ImportCommand.h"
 #include "cli/MonthCommand.h"
+#include "cli/RoleCommand.h"
 #include "cli/SchemaCommand.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@ const char *const Usage = "Использование: piecework-cli КОМАН�
                           "  rebuild   строит заново табель месяца по записям смен\n"
                           "  month     закрывает месяц для изменений, открывает его снова или перечисляет закрытые\n"
                           "  schema    проверяет или создаёт собственные объекты программы в базе завода\n"
+                          "  role      задаёт новый ключ роли (пароль её учётной записи на сервере)\n"
                           "\n"
                           "«piecework-cli КОМАНДА --help» перечисляет параметры команды.\n";
 
@@ -66,6 +68,10 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("schema")) {
         QTextStream output(stdout);
         return runSchemaCommand(arguments.mid(1), output, errors);
+    }
+    if (command == QLatin1String("role")) {
+        QTextStream output(stdout);
+        return runRoleCommand(arguments.mid(1), output, errors);
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << Usage;
