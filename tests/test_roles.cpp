@@ -85,7 +85,10 @@ void RolesTest::eachAccountMayWhatItsRoleMayAndNothingMore_data()
                                 << QStringList{"select count(*) from accounts_dep.history",
                                                "insert into accounts_dep.closed_month (year, month) values (2020, 1)"}
                                 << QStringList{someRecord, personChange, "delete from accounts_dep.closed_month",
-                                               "update accounts_dep.izdel set marka = 'x'"};
+                                               "update accounts_dep.izdel set marka = 'x'",
+                                               // who closed a month is the server's to say
+                                               "insert into accounts_dep.closed_month (year, month, db_user) "
+                                               "values (2020, 2, 'piecework_administrator')"};
     QTest::newRow("foreman") << "piecework_foreman"
                              << "dravelo"
                              << QStringList{someRecord,
@@ -217,20 +220,35 @@ void RolesTest::loginOpensTheAccountOfTheKey()
 
 void RolesTest::databaseOfAnOlderBuildKeepsTheSharedAccount()
 {
-    // This database does not let the gate in, as one set up before the role accounts.
-    m_session->db.exec(QStringLiteral("revoke usage on schema accounts_dep from piecework_gate"));
+    // A database set up before the role accounts: the gate has nothing to run there, and the
+    // shared account runs the statements itself.
+    m_session->db.exec(QStringLiteral("drop function accounts_dep.raise_build_stamp(integer, integer)"));
+    Fixture &plant = m_session->plant;
+    plant.person(QStringLiteral("7"), QStringLiteral("Иванов И. И."));
+    const int product = plant.product(QStringLiteral("A-1"));
+    const int operation = plant.operation(product, plant.operationType(QStringLiteral("Сборка")), 0, {2.5});
     DataModule &data = m_session->data;
     RecordingMessages &messages = m_session->messages;
     TimesheetWindow main(data, m_session->services);
     QVERIFY(main.start({m_session->db.name(), TestDatabase::server()}));
     QCOMPARE(data.scalar(QStringLiteral("select session_user")).toString(), QString::fromLatin1(ProgramRole));
+    QVERIFY(data.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt() > 0);
     main.login()->keyEdit()->setText(QStringLiteral("6184"));
-    onModal([&](QWidget *) { main.close(); });
+    bool opened = false;
+    closeModalIfOpened(opened);
     main.login()->logIn();
     QCOMPARE(main.role(), Role::Administrator);
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().kind, QStringLiteral("information"));
     QVERIFY(messages.shown.first().text.contains(QStringLiteral("общей учётной записью")));
+
+    QCOMPARE(saveEntry(data, {7, product, operation, 2.5, QStringLiteral("10"), 0, Monday, 1, 0, 8}),
+             SaveOutcome::Saved);
+    QCOMPARE(m_session->db.scalar(QStringLiteral("select d2 from accounts_dep.h_tabel where w_id = 7")).toInt(), 8);
+    Dataset &list = data.shiftList(1);
+    list.setParam(QStringLiteral("data"), Monday);
+    list.open();
+    QCOMPARE(list.value(QStringLiteral("fio")).toString(), QStringLiteral("Иванов И. И."));
 }
 
 int RolesTest::setKey(const QString &role, const QByteArray &input, QString *output)

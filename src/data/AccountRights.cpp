@@ -19,7 +19,8 @@ const char *const EveryRole[] = {
 
 const char *const Accountant[] = {
     "grant select on accounts_dep.history, accounts_dep.month_log to %1",
-    "grant insert on accounts_dep.closed_month to %1",
+    // Only the month: who closed it and when are the server's.
+    "grant insert (year, month) on accounts_dep.closed_month to %1",
 };
 
 const char *const Foreman[] = {
@@ -37,7 +38,7 @@ const char *const Administrator[] = {
     "accounts_dep.vid_oper, accounts_dep.oper, accounts_dep.norm to %1",
     "grant select, insert, update, delete on accounts_dep.workers, accounts_dep.nomenkl to %1",
     "grant select on accounts_dep.history, accounts_dep.month_log to %1",
-    "grant insert, delete on accounts_dep.closed_month to %1",
+    "grant insert (year, month), delete on accounts_dep.closed_month to %1",
     "grant execute on function accounts_dep.upkeep_day_hours(integer, integer, date, boolean), "
     "accounts_dep.hold_entry_references(integer, integer) to %1",
 };
