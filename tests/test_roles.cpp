@@ -33,6 +33,7 @@ private slots:
     void loginOpensTheAccountOfTheKey();
     void databaseOfAnOlderBuildKeepsTheSharedAccount();
     void setKeyReplacesTheKey();
+    void commandLineWorksAsARoleAccount();
 
 private:
     // A module connected as `account` with `key`; throws DatabaseError when refused.
@@ -93,9 +94,13 @@ void RolesTest::eachAccountMayWhatItsRoleMayAndNothingMore_data()
                              << "dravelo"
                              << QStringList{someRecord,
                                             "select accounts_dep.upkeep_day_hours(7, 1, '2026-11-02', true)"}
-                             << QStringList{"delete from accounts_dep.smena", "update accounts_dep.smena set cena = 1",
+                             << QStringList{"delete from accounts_dep.smena",
+                                            "insert into accounts_dep.smena (w_id, data, smena, ok) "
+                                            "values (7, '2026-11-02', 1, 'ok')",
+                                            "update accounts_dep.smena set cena = 1",
                                             "update accounts_dep.h_tabel set d2 = 12",
-                                            "select count(*) from accounts_dep.history", personChange};
+                                            "select count(*) from accounts_dep.history",
+                                            personChange};
     QTest::newRow("warehouse") << "piecework_warehouse"
                                << "vimro" << QStringList{"update accounts_dep.smena set ok = 'ok'"}
                                << QStringList{"update accounts_dep.smena set cena = 2",
@@ -285,6 +290,30 @@ void RolesTest::setKeyReplacesTheKey()
                  ->scalar(QStringLiteral("select session_user"))
                  .toString(),
              foreman);
+}
+
+void RolesTest::commandLineWorksAsARoleAccount()
+{
+    const auto month = [this](const QStringList &arguments, const QString &key) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGPASSWORD"), key);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PIECEWORK_CLI),
+                      QStringList{"month"} + arguments +
+                          QStringList{"--month", "11", "--year", "2026", "--database", m_session->db.name(), "--server",
+                                      TestDatabase::server(), "--user", "piecework_accountant"});
+        process.waitForFinished(60000);
+        return process.exitCode();
+    };
+    QCOMPARE(month({"close"}, QStringLiteral("kovrin")), 0);
+    QCOMPARE(month({"reopen", "--reason", "ошибка"}, QStringLiteral("kovrin")), 1);
+    QCOMPARE(month({"close"}, QStringLiteral("dravelo")), 1);
+    QCOMPARE(m_session->db
+                 .scalar(QStringLiteral("select string_agg(db_user || ' ' || action, ',') "
+                                        "from accounts_dep.month_log"))
+                 .toString(),
+             QStringLiteral("piecework_accountant close"));
 }
 
 QTEST_MAIN(RolesTest)

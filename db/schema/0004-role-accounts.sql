@@ -106,6 +106,25 @@ select count(*)::integer from (select id from accounts_dep.izdel where id = prod
     (select id from accounts_dep.oper where id = operation for key share) held_operation
 $$;
 
+-- Confirming is the warehouse's (and the administrator's): an account that may not change the
+-- confirmation mark may not add a record confirmed either. Once per statement, so a bulk load
+-- pays one look at its rows.
+create or replace function accounts_dep.smena_refuse_confirmed_insert() returns trigger
+language plpgsql set search_path = pg_catalog, pg_temp as $$
+begin
+    if not has_column_privilege(session_user, 'accounts_dep.smena'::regclass, 'ok', 'UPDATE')
+       and exists (select 1 from new_rows where ok is distinct from 'no') then
+        raise exception using errcode = '42501',
+            message = 'Запись добавляется неподтверждённой: подтверждает её склад или администратор.';
+    end if;
+    return null;
+end
+$$;
+drop trigger if exists smena_confirmed_insert on accounts_dep.smena;
+create trigger smena_confirmed_insert after insert on accounts_dep.smena
+    referencing new table as new_rows for each statement
+    execute function accounts_dep.smena_refuse_confirmed_insert();
+
 -- The history and the log of months are written by the server whatever account changed the
 -- rows, and no account writes them itself. The session's user is still the account.
 alter function accounts_dep.record_history() security definer set search_path = pg_catalog, pg_temp;
