@@ -130,6 +130,26 @@ create trigger smena_confirmed_insert after insert on accounts_dep.smena
 alter function accounts_dep.record_history() security definer set search_path = pg_catalog, pg_temp;
 alter function accounts_dep.log_month() security definer set search_path = pg_catalog, pg_temp;
 
+-- The legacy import restarts a table's key generator after its highest key, which only the
+-- generator's owner may do; an administrator's account does it here. Only the key generators of
+-- the program's own tables: an identity or owned sequence, or one a column's default takes.
+create or replace function accounts_dep.restart_key_generator(generator regclass, next_key bigint) returns void
+language plpgsql security definer set search_path = pg_catalog, pg_temp as $$
+begin
+    if not exists (select 1 from pg_depend d join pg_class t on t.oid = d.refobjid
+                   where d.classid = 'pg_class'::regclass and d.objid = generator
+                     and d.refclassid = 'pg_class'::regclass
+                     and t.relnamespace = 'accounts_dep'::regnamespace)
+       and not exists (select 1 from pg_attrdef ad join pg_class t on t.oid = ad.adrelid
+                       join pg_depend d on d.classid = 'pg_attrdef'::regclass and d.objid = ad.oid
+                       where d.refobjid = generator and t.relnamespace = 'accounts_dep'::regnamespace) then
+        raise exception using errcode = '42501',
+            message = format('%s is not a key generator of the program''s tables', generator);
+    end if;
+    execute format('alter sequence %s restart with %s', generator, next_key);
+end
+$$;
+
 -- A new key of a role's account as a SCRAM verifier computed by piecework-cli role set-key: the
 -- key itself never reaches the server. Runs with the rights of whoever calls it (who may change
 -- the accounts' passwords); nobody else may call it.

@@ -40,7 +40,8 @@ const char *const Administrator[] = {
     "grant select on accounts_dep.history, accounts_dep.month_log to %1",
     "grant insert (year, month), delete on accounts_dep.closed_month to %1",
     "grant execute on function accounts_dep.upkeep_day_hours(integer, integer, date, boolean), "
-    "accounts_dep.hold_entry_references(integer, integer) to %1",
+    "accounts_dep.hold_entry_references(integer, integer), "
+    "accounts_dep.restart_key_generator(regclass, bigint) to %1",
 };
 
 template <size_t N>

@@ -10,9 +10,10 @@
 //   and the ERP's persons (never write them); refresh the worker cards and raise the build stamp
 //   through their functions;
 // - accountant: also read the history and the month log, and close a month;
-// - foreman: also add records, keeping the day hours and holding the catalogue rows through
+// - foreman: also add records (unconfirmed), keeping the day hours and holding the catalogue rows through
 //   their functions; no change or delete;
 // - warehouse: also change the confirmation mark of a record, and nothing else of it;
 // - administrator (both accounts): change and delete records, keep the catalogue and the hours,
-//   read the history and the month log, close and reopen months, fill the legacy tables.
+//   read the history and the month log, close and reopen months, import (the legacy tables and
+//   their key generators, through a function).
 QStringList accountRightStatements();
