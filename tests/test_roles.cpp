@@ -6,6 +6,7 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "entries/EntryStore.h"
+#include "hours/HoursStore.h"
 #include "months/MonthsStore.h"
 #include "support/DatabaseSession.h"
 #include "support/ModalDialogs.h"
@@ -30,6 +31,8 @@ private slots:
     void eachAccountMayWhatItsRoleMayAndNothingMore_data();
     void eachAccountMayWhatItsRoleMayAndNothingMore();
     void rolesWorkThroughTheProgramsOwnPaths();
+    void refusedKeyLeavesTheGate();
+    void loginOpensTheAccountOfTheKey_data();
     void loginOpensTheAccountOfTheKey();
     void databaseOfAnOlderBuildKeepsTheSharedAccount();
     void setKeyReplacesTheKey();
@@ -184,6 +187,9 @@ void RolesTest::rolesWorkThroughTheProgramsOwnPaths()
     QCOMPARE(deleteEntry(*administrator, ReadRecord{id, storedVersion(*administrator, id), {worker, 1, Monday}}),
              DeleteOutcome::Deleted);
     QCOMPARE(m_session->db.scalar(QStringLiteral("select d2 from accounts_dep.h_tabel where w_id = 7")).toInt(), 0);
+    // The hours sheet's rebuild is the administrator's alone.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, rebuildMonth(*foreman, Monday.month(), Monday.year()));
+    QCOMPARE(rebuildMonth(*administrator, Monday.month(), Monday.year()), 0);
     QCOMPARE(m_session->db
                  .scalar(QStringLiteral("select string_agg(db_user, ',' order by id) from accounts_dep.history "
                                         "where table_name = 'smena'"))
@@ -191,7 +197,7 @@ void RolesTest::rolesWorkThroughTheProgramsOwnPaths()
              QStringLiteral("piecework_foreman,piecework_warehouse,piecework_administrator"));
 }
 
-void RolesTest::loginOpensTheAccountOfTheKey()
+void RolesTest::refusedKeyLeavesTheGate()
 {
     DataModule &data = m_session->data;
     RecordingMessages &messages = m_session->messages;
@@ -206,21 +212,55 @@ void RolesTest::loginOpensTheAccountOfTheKey()
     }
     QCOMPARE(messages.texts(), QStringList(3, QStringLiteral("Введены неверные данные.")));
     QCOMPARE(data.scalar(QStringLiteral("select session_user")).toString(), QString::fromLatin1(GateAccount));
+}
 
-    // The second administrator key is the last account tried: the longest login.
-    login.keyEdit()->setText(QStringLiteral(" 61370425 "));
+void RolesTest::loginOpensTheAccountOfTheKey_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<int>("role");
+    QTest::newRow("foreman") << "dravelo"
+                             << "piecework_foreman" << int(Role::Foreman);
+    QTest::newRow("warehouse") << "vimro"
+                               << "piecework_warehouse" << int(Role::Warehouse);
+    QTest::newRow("accountant") << "kovrin"
+                                << "piecework_accountant" << int(Role::Accountant);
+    QTest::newRow("administrator") << "6184"
+                                   << "piecework_administrator" << int(Role::Administrator);
+    // The last account tried: the longest login.
+    QTest::newRow("second administrator") << " 61370425 "
+                                          << "piecework_administrator2" << int(Role::Administrator);
+}
+
+void RolesTest::loginOpensTheAccountOfTheKey()
+{
+    QFETCH(QString, key);
+    Fixture &plant = m_session->plant;
+    plant.person(QStringLiteral("7"), QStringLiteral("Иванов И. И."));
+    const int product = plant.product(QStringLiteral("A-1"));
+    const int operation = plant.operation(product, plant.operationType(QStringLiteral("Сборка")), 0, {2.5});
+    plant.record(7, product, operation, Monday, 1, QStringLiteral("no"));
+    m_session->clock.day = Monday;
+    DataModule &data = m_session->data;
+    TimesheetWindow main(data, m_session->services);
+    QVERIFY(main.start({m_session->db.name(), TestDatabase::server()}));
+    main.login()->keyEdit()->setText(key);
     QString account;
+    int rows = -1;
     onModal([&](QWidget *) {
         account = data.scalar(QStringLiteral("select session_user")).toString();
+        rows = main.currentShiftList().recordCount();
         main.close();
     });
     QElapsedTimer clock;
     clock.start();
-    login.logIn();
-    qInfo("login through the last account: %lld ms", clock.elapsed());
-    QCOMPARE(account, QStringLiteral("piecework_administrator2"));
-    QCOMPARE(main.role(), Role::Administrator);
-    QCOMPARE(messages.shown.size(), 3);
+    main.login()->logIn();
+    qInfo("login: %lld ms", clock.elapsed());
+    QTEST(account, "account");
+    QTEST(int(main.role()), "role");
+    // The day's list reads through the account, worker cards and all.
+    QCOMPARE(rows, 1);
+    QCOMPARE(m_session->messages.texts(), QStringList{});
 }
 
 void RolesTest::databaseOfAnOlderBuildKeepsTheSharedAccount()
