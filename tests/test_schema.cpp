@@ -72,6 +72,8 @@ void SchemaTest::freshDatabaseIsSetUpOnceAndThenLeftAlone()
     QVERIFY(check.ownMissing.contains(QStringLiteral("table smena")));
     QVERIFY(check.ownMissing.contains(QStringLiteral("index smena_data_smena")));
     QVERIFY(check.ownPresent.isEmpty());
+    QVERIFY(check.accountRights.contains(QStringLiteral(
+        "grant execute on function accounts_dep.raise_build_stamp(integer, integer) to piecework_gate")));
     QVERIFY(!check.upToDate());
     QCOMPARE(value("select count(*) from pg_namespace where nspname = 'accounts_dep'").toInt(), 0);
 
