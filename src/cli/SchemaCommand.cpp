@@ -71,10 +71,12 @@ void printReport(const SchemaReport &report, SchemaMode mode, QTextStream &outpu
         output << "  all present\n";
     printList(output, applying ? "created" : "MISSING", report.accountsMissing);
     output << "Rights of the accounts in this database:\n";
-    if (report.accountRights.isEmpty())
+    if (report.accountRights.isEmpty() && report.accountReadsRefused.isEmpty())
         output << "  all held\n";
     for (const QString &statement : report.accountRights)
         output << "  " << (applying ? "applied:       " : "would apply:   ") << statement << ";\n";
+    for (const QString &refused : report.accountReadsRefused)
+        output << "  CANNOT READ:   " << refused << "  (ask the ERP's owner to grant select on it)\n";
     if (applying && report.accountsMissing.size() > 1)
         output << "No key opens a new role account yet: give each its key with piecework-cli role set-key.\n";
 }

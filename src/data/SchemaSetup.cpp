@@ -113,6 +113,13 @@ select md5(coalesce(string_agg(entry, ',' order by entry), '')) from (
       from pg_proc p join pg_namespace n on n.oid = p.pronamespace where n.nspname = 'accounts_dep'
 ) rights)";
 
+// Whether an account can read an ERP table: a grant on another role's table, given without the
+// right to pass it on, only warns.
+const char *const AccountReadsSql =
+    "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+    "where c.oid = to_regclass(:table) and has_schema_privilege(:account, n.oid, 'usage') "
+    "and has_table_privilege(:account, c.oid, 'select')";
+
 int count(DataModule &data, const char *sql, const QVariantMap &params = {})
 {
     return data.scalar(QString::fromUtf8(sql), params).toInt();
@@ -215,6 +222,14 @@ void grantAccountRights(DataModule &data, SchemaReport &report)
         if (after != before)
             report.accountRights << statement;
         before = after;
+    }
+    for (const RoleAccount &account : roleAccounts()) {
+        for (const ErpTable &erp : ErpTables) {
+            const QVariantMap names{{QStringLiteral("account"), QString::fromLatin1(account.name)},
+                                    {QStringLiteral("table"), QString::fromLatin1(erp.table)}};
+            if (count(data, AccountReadsSql, names) == 0)
+                report.accountReadsRefused << QStringLiteral("%1 %2").arg(account.name, erp.table);
+        }
     }
 }
 
