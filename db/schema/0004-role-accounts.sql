@@ -23,9 +23,10 @@ $$;
 
 -- What the person table looks like without reading it: its newest id through its primary key,
 -- and the server's counters of rows written and removed (with this session's own, which the
--- server counts only later). Where the server keeps no counters it never repeats.
+-- server counts only later). Where the server keeps no counters it never repeats. Asked by the
+-- refresh below, as its owner.
 create or replace function accounts_dep.person_table_signature() returns text
-language sql stable security definer set search_path = pg_catalog, pg_temp as $$
+language sql stable as $$
 select concat_ws('/', person.oid, (select max(id) from cmn_contractor.person),
   pg_stat_get_tuples_inserted(person.oid) + pg_stat_get_xact_tuples_inserted(person.oid),
   pg_stat_get_tuples_updated(person.oid) + pg_stat_get_xact_tuples_updated(person.oid),
