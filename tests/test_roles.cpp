@@ -107,7 +107,8 @@ void RolesTest::eachAccountMayWhatItsRoleMayAndNothingMore_data()
     QTest::newRow("warehouse") << "piecework_warehouse"
                                << "vimro" << QStringList{"update accounts_dep.smena set ok = 'ok'"}
                                << QStringList{"update accounts_dep.smena set cena = 2",
-                                              "update accounts_dep.norm set price = 2", someRecord};
+                                              "update accounts_dep.norm set price = 2", someRecord,
+                                              "select count(*) from accounts_dep.h_tabel"};
     QTest::newRow("administrator") << "piecework_administrator"
                                    << "6184"
                                    << QStringList{"update accounts_dep.norm set price = 2",

@@ -8,9 +8,8 @@ namespace {
 // What every role's account may do.
 const char *const EveryRole[] = {
     "grant usage on schema accounts_dep, cmn_contractor, hrms_movement, hrms_staffpos to %1",
-    "grant select on accounts_dep.smena, accounts_dep.h_tabel, accounts_dep.izdel, accounts_dep.vid_oper, "
-    "accounts_dep.oper, accounts_dep.norm, accounts_dep.ver, accounts_dep.worker_card, accounts_dep.closed_month "
-    "to %1",
+    "grant select on accounts_dep.smena, accounts_dep.izdel, accounts_dep.vid_oper, accounts_dep.oper, "
+    "accounts_dep.norm, accounts_dep.worker_card, accounts_dep.closed_month to %1",
     "grant select on cmn_contractor.person, hrms_movement.movement, hrms_staffpos.staffpos to %1",
     "grant execute on function accounts_dep.raise_build_stamp(integer, integer), "
     "accounts_dep.refresh_worker_cards(), accounts_dep.session_role(), accounts_dep.session_workstation(), "
@@ -18,7 +17,7 @@ const char *const EveryRole[] = {
 };
 
 const char *const Accountant[] = {
-    "grant select on accounts_dep.history, accounts_dep.month_log to %1",
+    "grant select on accounts_dep.h_tabel, accounts_dep.history, accounts_dep.month_log to %1",
     // Only the month: who closed it and when are the server's.
     "grant insert (year, month) on accounts_dep.closed_month to %1",
 };
@@ -37,7 +36,7 @@ const char *const Administrator[] = {
     "grant insert, update, delete on accounts_dep.smena, accounts_dep.h_tabel, accounts_dep.izdel, "
     "accounts_dep.vid_oper, accounts_dep.oper, accounts_dep.norm to %1",
     "grant select, insert, update, delete on accounts_dep.workers, accounts_dep.nomenkl to %1",
-    "grant select on accounts_dep.history, accounts_dep.month_log to %1",
+    "grant select on accounts_dep.h_tabel, accounts_dep.history, accounts_dep.month_log to %1",
     "grant insert (year, month), delete on accounts_dep.closed_month to %1",
     "grant execute on function accounts_dep.upkeep_day_hours(integer, integer, date, boolean), "
     "accounts_dep.hold_entry_references(integer, integer), "
