@@ -1,6 +1,7 @@
 #include "cli/HeadlessExport.h"
 #include "cli/HeadlessRebuild.h"
 #include "cli/HeadlessReport.h"
+#include "cli/HistoryCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/MonthCommand.h"
 #include "cli/RoleCommand.h"
@@ -22,6 +23,7 @@ const char *const Usage = "Использование: piecework-cli КОМАН�
                           "  export    записывает сводку по продукции, табель за месяц или прейскурант в книгу Excel\n"
                           "  rebuild   строит заново табель месяца по записям смен\n"
                           "  month     закрывает месяц для изменений, открывает его снова или перечисляет закрытые\n"
+                          "  history   записывает изменения записей и справочников за период в книгу Excel\n"
                           "  schema    проверяет или создаёт собственные объекты программы в базе завода\n"
                           "  role      задаёт новый ключ роли (пароль её учётной записи на сервере)\n"
                           "\n"
@@ -64,6 +66,10 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("month")) {
         QTextStream output(stdout);
         return runMonthCommand(arguments.mid(1), output, errors);
+    }
+    if (command == QLatin1String("history")) {
+        QTextStream output(stdout);
+        return runHistoryCommand(arguments.mid(1), output, errors);
     }
     if (command == QLatin1String("schema")) {
         QTextStream output(stdout);
