@@ -55,11 +55,10 @@ void add(QStringList &statements, const char *const (&grants)[N], const QString 
 QStringList accountRightStatements()
 {
     // Functions may be run by anyone unless taken from PUBLIC; the accounts get back the few
-    // they need. Objects in schema public are nobody's business of the program's, but nobody
-    // may create any there.
+    // they need. Schema public belongs to the ERP and is left as it is: PostgreSQL 15 lets
+    // PUBLIC create nothing there, and an older database's ERP users may rely on it.
     QStringList statements{
         QStringLiteral("revoke all on all functions in schema accounts_dep from public"),
-        QStringLiteral("revoke create on schema public from public"),
         // The shared account of older builds keeps what it could run before.
         QStringLiteral("grant execute on all functions in schema accounts_dep to %1").arg(QLatin1String(ProgramRole)),
     };
