@@ -24,6 +24,7 @@ private slots:
     void count();
     void typedTextIsBoundNotPasted();
     void valuesRoundTripThroughTheDriver();
+    void textsOfAnyLengthInManyRows();
     void versionGate_data();
     void versionGate();
     void versionGateAddsRowToEmptyTable();
@@ -206,6 +207,38 @@ void DataTest::valuesRoundTripThroughTheDriver()
     QVERIFY(query.value(0, QStringLiteral("no_text")).isNull());
     // Names are found without regard to case.
     QCOMPARE(query.value(0, QStringLiteral("SMALL")).toInt(), 7);
+}
+
+// Rows are read in blocks into buffers of a set size: a text longer than its buffer, in any row
+// of any block, still comes back whole, and short, empty and null texts beside it stay as they are.
+void DataTest::textsOfAnyLengthInManyRows()
+{
+    const QString longText = QString(700, QChar(u'Ж')) + QStringLiteral("😀 end");
+    Dataset query(QStringLiteral("texts"), m_session->data);
+    query.setSql(QStringLiteral("select i, case when i % 97 = 2 then :long when i % 5 = 0 then '' "
+                                "when i % 7 = 0 then null else 'Запись ' || i end as note, "
+                                "case when i % 3 = 0 then null else date '2024-02-29' + i end as day "
+                                "from generate_series(1, 300) i order by i"));
+    query.setParam(QStringLiteral("long"), longText);
+    query.open();
+    QCOMPARE(query.recordCount(), 300);
+    for (int row = 0; row < 300; ++row) {
+        const int i = row + 1;
+        const QVariant note = query.value(row, QStringLiteral("note"));
+        if (i % 97 == 2)
+            QCOMPARE(note.toString(), longText);
+        else if (i % 5 == 0)
+            QVERIFY(!note.isNull() && note.toString().isEmpty());
+        else if (i % 7 == 0)
+            QVERIFY(note.isNull());
+        else
+            QCOMPARE(note.toString(), QStringLiteral("Запись %1").arg(i));
+        const QVariant day = query.value(row, QStringLiteral("day"));
+        QCOMPARE(day.isNull(), i % 3 == 0);
+        if (i % 3 != 0)
+            QCOMPARE(day.toDate(), QDate(2024, 2, 29).addDays(i));
+        QCOMPARE(query.value(row, QStringLiteral("i")).toInt(), i);
+    }
 }
 
 void DataTest::versionGate_data()

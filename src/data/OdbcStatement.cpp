@@ -5,13 +5,17 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QTime>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <sql.h>
 #include <sqlext.h>
 #include <type_traits>
+#include <vector>
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide characters are UTF-16");
 
@@ -157,14 +161,124 @@ QMetaType metaTypeOf(Kind kind)
     return {};
 }
 
-// Reads a value of fixed size; a null gives a null QVariant of the column's type.
-template <typename T>
-bool readFixed(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, T &target)
+// Rows a fetch reads at once: a day's shift list in one or two calls.
+constexpr SQLULEN BlockRows = 128;
+// Characters a bound text holds; a longer one is read again whole.
+constexpr SQLULEN BoundTextCharacters = 255;
+
+SQLSMALLINT cTypeOf(Kind kind)
 {
-    SQLLEN indicator = 0;
-    checkStatement(SQLGetData(statement, column, cType, &target, sizeof(T), &indicator), statement);
-    return indicator != SQL_NULL_DATA;
+    switch (kind) {
+    case Kind::Integer:
+        return SQL_C_SLONG;
+    case Kind::BigInteger:
+        return SQL_C_SBIGINT;
+    case Kind::Real:
+        return SQL_C_DOUBLE;
+    case Kind::Bit:
+        return SQL_C_BIT;
+    case Kind::Date:
+        return SQL_C_TYPE_DATE;
+    case Kind::Timestamp:
+        return SQL_C_TYPE_TIMESTAMP;
+    case Kind::Time:
+        return SQL_C_TYPE_TIME;
+    case Kind::Text:
+        return SQL_C_WCHAR;
+    }
+    return SQL_C_WCHAR;
 }
+
+// Bytes one value of a column takes in its bound buffer, a text's terminator included.
+SQLLEN widthOf(Kind kind, SQLULEN describedSize)
+{
+    switch (kind) {
+    case Kind::Integer:
+        return sizeof(SQLINTEGER);
+    case Kind::BigInteger:
+        return sizeof(SQLBIGINT);
+    case Kind::Real:
+        return sizeof(SQLDOUBLE);
+    case Kind::Bit:
+        return sizeof(unsigned char);
+    case Kind::Date:
+        return sizeof(DATE_STRUCT);
+    case Kind::Timestamp:
+        return sizeof(TIMESTAMP_STRUCT);
+    case Kind::Time:
+        return sizeof(TIME_STRUCT);
+    case Kind::Text:
+        return SQLLEN((std::clamp<SQLULEN>(describedSize, 1, BoundTextCharacters) + 1) * sizeof(SQLWCHAR));
+    }
+    return 0;
+}
+
+// One column's values of a block of rows, as the driver wrote them.
+struct BoundColumn
+{
+    BoundColumn(Kind kind, SQLLEN width)
+        : kind(kind)
+        , width(width)
+        , buffer(std::make_unique_for_overwrite<char[]>(size_t(width) * BlockRows))
+        , indicators(std::make_unique_for_overwrite<SQLLEN[]>(BlockRows))
+    {}
+
+    Kind kind;
+    SQLLEN width;
+    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<SQLLEN[]> indicators;
+
+    template <typename T>
+    const T &at(SQLULEN row) const
+    {
+        return *reinterpret_cast<const T *>(buffer.get() + row * size_t(width));
+    }
+
+    // A text that did not fit its buffer.
+    bool isCut(SQLULEN row) const
+    {
+        const SQLLEN indicator = indicators[row];
+        return kind == Kind::Text && indicator != SQL_NULL_DATA &&
+               (indicator == SQL_NO_TOTAL || indicator > width - SQLLEN(sizeof(SQLWCHAR)));
+    }
+
+    // The value of a row; a null gives a null QVariant of the column's type.
+    QVariant value(SQLULEN row) const
+    {
+        const SQLLEN indicator = indicators[row];
+        if (indicator == SQL_NULL_DATA)
+            return QVariant(metaTypeOf(kind));
+        switch (kind) {
+        case Kind::Integer:
+            return int(at<SQLINTEGER>(row));
+        case Kind::BigInteger:
+            return qlonglong(at<SQLBIGINT>(row));
+        case Kind::Real:
+            return double(at<SQLDOUBLE>(row));
+        case Kind::Bit:
+            return at<unsigned char>(row) != 0;
+        case Kind::Date: {
+            const auto &v = at<DATE_STRUCT>(row);
+            return QDate(v.year, v.month, v.day);
+        }
+        case Kind::Timestamp: {
+            const auto &v = at<TIMESTAMP_STRUCT>(row);
+            return QDateTime(QDate(v.year, v.month, v.day),
+                             QTime(v.hour, v.minute, v.second, int(v.fraction / 1000000)));
+        }
+        case Kind::Time: {
+            const auto &v = at<TIME_STRUCT>(row);
+            return QTime(v.hour, v.minute, v.second);
+        }
+        case Kind::Text:
+            // An empty text is read as it always was: a null QString inside a valid value.
+            return indicator == 0
+                       ? QString()
+                       : QString::fromUtf16(&at<char16_t>(row), qsizetype(indicator / SQLLEN(sizeof(char16_t))));
+        }
+        return {};
+    }
+};
 
 QVariant readText(SQLHSTMT statement, SQLUSMALLINT column)
 {
@@ -195,6 +309,7 @@ struct OdbcStatement::Column
 {
     QString name;
     Kind kind;
+    SQLLEN width;  // bytes of one value in a bound buffer
 };
 
 OdbcStatement::OdbcStatement(void *connection)
@@ -238,7 +353,8 @@ void OdbcStatement::describeColumns()
     m_columns.clear();
     for (SQLUSMALLINT i = 1; i <= count; ++i) {
         const ColumnDescription description = describeColumn(statement, i);
-        m_columns.push_back({description.name, kindOf(description.type)});
+        const Kind kind = kindOf(description.type);
+        m_columns.push_back({description.name, kind, widthOf(kind, description.size)});
     }
     m_described = true;
 }
@@ -259,65 +375,56 @@ QVector<QVector<QVariant>> OdbcStatement::fetchAll()
     QVector<QVector<QVariant>> rows;
     if (m_columns.isEmpty())
         return rows;
+    // Every column is bound and read a block of rows a call: a call a value costs the driver
+    // more than the conversion itself. The buffers live for this one read only.
+    std::vector<BoundColumn> bound;
+    bound.reserve(size_t(m_columns.size()));
+    for (int i = 0; i < m_columns.size(); ++i) {
+        BoundColumn &column = bound.emplace_back(m_columns.at(i).kind, m_columns.at(i).width);
+        checkStatement(SQLBindCol(statement, SQLUSMALLINT(i + 1), cTypeOf(column.kind), column.buffer.get(),
+                                  column.width, column.indicators.get()),
+                       statement);
+    }
+    constexpr SQLULEN Unreported = ~SQLULEN(0);
+    SQLULEN fetched = 0;
+    SQLULEN blockRows = 1;
+    if (SQL_SUCCEEDED(
+            SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(BlockRows)), 0)))
+        blockRows = BlockRows;
+    SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    // The bindings point into this frame: they go whatever way the read ends.
+    const auto unbind = qScopeGuard([statement] {
+        SQLFreeStmt(statement, SQL_UNBIND);
+        SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+    });
     for (;;) {
+        fetched = Unreported;
         const SQLRETURN r = SQLFetch(statement);
         if (r == SQL_NO_DATA)
             break;
         checkStatement(r, statement);
-        QVector<QVariant> row(m_columns.size());
-        for (int i = 0; i < m_columns.size(); ++i) {
-            const auto column = SQLUSMALLINT(i + 1);
-            const Kind kind = m_columns.at(i).kind;
-            QVariant &value = row[i];
-            switch (kind) {
-            case Kind::Integer: {
-                SQLINTEGER v = 0;
-                value = readFixed(statement, column, SQL_C_SLONG, v) ? QVariant(int(v)) : QVariant(metaTypeOf(kind));
-                break;
-            }
-            case Kind::BigInteger: {
-                SQLBIGINT v = 0;
-                value = readFixed(statement, column, SQL_C_SBIGINT, v) ? QVariant(qlonglong(v))
-                                                                       : QVariant(metaTypeOf(kind));
-                break;
-            }
-            case Kind::Real: {
-                SQLDOUBLE v = 0;
-                value =
-                    readFixed(statement, column, SQL_C_DOUBLE, v) ? QVariant(double(v)) : QVariant(metaTypeOf(kind));
-                break;
-            }
-            case Kind::Bit: {
-                unsigned char v = 0;
-                value = readFixed(statement, column, SQL_C_BIT, v) ? QVariant(v != 0) : QVariant(metaTypeOf(kind));
-                break;
-            }
-            case Kind::Date: {
-                DATE_STRUCT v{};
-                value = readFixed(statement, column, SQL_C_TYPE_DATE, v) ? QVariant(QDate(v.year, v.month, v.day))
-                                                                         : QVariant(metaTypeOf(kind));
-                break;
-            }
-            case Kind::Timestamp: {
-                TIMESTAMP_STRUCT v{};
-                value = readFixed(statement, column, SQL_C_TYPE_TIMESTAMP, v)
-                            ? QVariant(QDateTime(QDate(v.year, v.month, v.day),
-                                                 QTime(v.hour, v.minute, v.second, int(v.fraction / 1000000))))
-                            : QVariant(metaTypeOf(kind));
-                break;
-            }
-            case Kind::Time: {
-                TIME_STRUCT v{};
-                value = readFixed(statement, column, SQL_C_TYPE_TIME, v) ? QVariant(QTime(v.hour, v.minute, v.second))
-                                                                         : QVariant(metaTypeOf(kind));
-                break;
-            }
-            case Kind::Text:
-                value = readText(statement, column);
-                break;
-            }
+        if (fetched == Unreported) {
+            if (blockRows > 1)
+                throw DatabaseError(QStringLiteral("Драйвер не сообщает, сколько строк прочитано"));
+            fetched = 1;
         }
-        rows.push_back(std::move(row));
+        for (SQLULEN row = 0; row < fetched; ++row) {
+            QVector<QVariant> values(m_columns.size());
+            for (int i = 0; i < m_columns.size(); ++i) {
+                const BoundColumn &column = bound[size_t(i)];
+                if (column.isCut(row)) {
+                    // A text longer than its buffer is read again whole, from its own row.
+                    if (blockRows > 1)
+                        checkStatement(SQLSetPos(statement, SQLSETPOSIROW(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE),
+                                       statement);
+                    values[i] = readText(statement, SQLUSMALLINT(i + 1));
+                } else {
+                    values[i] = column.value(row);
+                }
+            }
+            rows.push_back(std::move(values));
+        }
     }
     return rows;
 }
