@@ -67,7 +67,7 @@ void RulesTest::connectionStringFromTwoArguments()
 {
     const QString s = connectionString(QStringLiteral("plant"), QStringLiteral("db.example"));
     QVERIFY(s.startsWith(QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=plant;SERVER=db.example;PORT=5432;"
-                                        "UID=sys;PWD=vomalux;SSLmode=allow;ReadOnly=0;Protocol=7.4;")));
+                                        "UID=sys;PWD=vomalux;SSLmode=allow;ReadOnly=0;Protocol=7.4-1;")));
     QVERIFY(s.contains(QStringLiteral("MaxLongVarcharSize=8190;Debug=0;CommLog=0;")));
     QVERIFY(s.contains(QStringLiteral("UpdatableCursors=1;TrueIsMinus1=0;")));
     QVERIFY(s.contains(QStringLiteral("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1;pqopt={")));

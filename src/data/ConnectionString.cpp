@@ -23,11 +23,14 @@ QString connectionStringWithLogin(const QString &database, const QString &server
     if (database.contains(unquotable) || server.contains(unquotable))
         throw DatabaseError(QStringLiteral("Имя базы данных или сервера не может содержать символы «;», «{» и «}»"));
     const bool fallback = server.isEmpty();
+    // "-1": a refused statement ends its whole transaction, which the program rolls back whole
+    // anyway. The driver's default, undoing the one statement, costs a savepoint and its release
+    // before every statement of a transaction: two more round trips each.
     return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") +
            (fallback ? QString::fromLatin1(FallbackDatabase) : database) + QStringLiteral(";SERVER=") +
            (fallback ? QString::fromLatin1(FallbackServer) : server) + QStringLiteral(";PORT=5432;") + login +
            QStringLiteral("SSLmode=allow;") +
-           QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;"
+           QStringLiteral("ReadOnly=0;Protocol=7.4-1;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;"
                           "ShowSystemTables=0;Fetch=100;UnknownSizes=0;MaxVarcharSize=255;"
                           "MaxLongVarcharSize=8190;") +
            QStringLiteral("Debug=0;CommLog=0;UseDeclareFetch=0;TextAsLongVarchar=1;"
