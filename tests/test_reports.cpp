@@ -1,6 +1,7 @@
 // The report queries, their kind filter, the layouts and the headless PDF against a real PostgreSQL.
 #include "cli/HeadlessReport.h"
 #include "data/DataModule.h"
+#include "data/WorkerCards.h"
 #include "reports/ReportLauncher.h"
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"
@@ -274,7 +275,11 @@ void ReportsTest::erpCardsNeitherBreakNorDoubleTheLists()
     // The cards are taken before the ERP adds one, so the list has to notice the change.
     data.shiftList(1).setParam(QStringLiteral("data"), From);
     data.shiftList(1).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
-    data.shiftList(1).open();
+    {
+        // A check shared by lists read together is over with them: the next list checks again.
+        const SharedWorkerCardsCheck cards(data);
+        data.shiftList(1).open();
+    }
     QCOMPARE(data.shiftList(1).value(0, QStringLiteral("fio")).toString(), QStringLiteral("Антонов А.А."));
     m_session->db.exec(QStringLiteral("insert into cmn_contractor.person (id, s_code, s_caption, b_employee) "
                                       "values (-1, :code, 'Второй А.А.', :employee)"),

@@ -11,6 +11,7 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Domain.h"
+#include "data/WorkerCards.h"
 #include "entries/EntryDialog.h"
 #include "entries/EntryStore.h"
 #include "hours/HoursSheetWindow.h"
@@ -395,6 +396,7 @@ void TimesheetWindow::reopenShiftLists()
     m_closedMonth->setVisible(closed);
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
         m_data.shiftList(shift).close();
+    const SharedWorkerCardsCheck cards(m_data);
     for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
         m_data.shiftList(shift).open();
 }

@@ -143,6 +143,21 @@ bool DataModule::hasRoleFunctions()
     return *m_roleFunctions;
 }
 
+void DataModule::checkWorkerCards()
+{
+    if (m_sharedCardsChecks > 0 && m_cardsCheckedWhileShared)
+        return;
+    keepWorkerCardsCurrent(*this);
+    m_cardsCheckedWhileShared = m_sharedCardsChecks > 0;
+}
+
+void DataModule::shareWorkerCardsCheck(bool shared)
+{
+    m_sharedCardsChecks += shared ? 1 : -1;
+    if (m_sharedCardsChecks == 0)
+        m_cardsCheckedWhileShared = false;
+}
+
 void DataModule::prepareSession()
 {
     m_roleFunctions.reset();

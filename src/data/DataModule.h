@@ -65,6 +65,11 @@ public:
     // runs the same statements itself. Asked once per connection.
     bool hasRoleFunctions();
 
+    // Before a statement that reads the worker cards: keeps them current, once for every such
+    // statement while a shared check (SharedWorkerCardsCheck) is held.
+    void checkWorkerCards();
+    void shareWorkerCardsCheck(bool shared);
+
     // The shared lists, under the design's dataset names: Workers, Izdel, Oper, Vid_oper.
     Dataset &workers() { return *m_workers; }
     Dataset &products() { return *m_products; }
@@ -104,6 +109,8 @@ private:
     int m_writeLockTimeoutMs = 20000;
     QString m_programRole;
     std::optional<bool> m_roleFunctions;
+    int m_sharedCardsChecks = 0;
+    bool m_cardsCheckedWhileShared = false;
     std::function<void()> m_afterEachStatement;
     std::unique_ptr<Connection> m_connection;
     Dataset *m_workers;

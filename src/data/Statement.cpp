@@ -53,7 +53,7 @@ OdbcStatement &Statement::run()
 {
     // Inside a transaction the cards stay as they were when it began.
     if (m_readsWorkerCards && !m_module.inTransaction())
-        keepWorkerCardsCurrent(m_module);
+        m_module.checkWorkerCards();
     QVector<QVariant> values;
     values.reserve(m_positional.parameters.size());
     for (const QString &parameter : std::as_const(m_positional.parameters)) {

@@ -109,3 +109,14 @@ void keepWorkerCardsCurrent(DataModule &data)
     run(data, KeepSignatureSql, {{QStringLiteral("signature"), signature.firstValue()}});
     refresh.commit();
 }
+
+SharedWorkerCardsCheck::SharedWorkerCardsCheck(DataModule &data)
+    : m_data(data)
+{
+    m_data.shareWorkerCardsCheck(true);
+}
+
+SharedWorkerCardsCheck::~SharedWorkerCardsCheck()
+{
+    m_data.shareWorkerCardsCheck(false);
+}

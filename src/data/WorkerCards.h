@@ -26,3 +26,18 @@ bool readsWorkerCards(const QString &sql);
 // while nothing changed. Stations refreshing at the same time wait for each other, and readers
 // keep the previous cards until the new ones are committed.
 void keepWorkerCardsCurrent(DataModule &data);
+
+// While one lives, the module's statements check the cards only once, at the first that reads
+// them: lists read together, such as a day's four shift lists, pay for one check and see the
+// same cards.
+class SharedWorkerCardsCheck
+{
+public:
+    explicit SharedWorkerCardsCheck(DataModule &data);
+    ~SharedWorkerCardsCheck();
+    SharedWorkerCardsCheck(const SharedWorkerCardsCheck &) = delete;
+    SharedWorkerCardsCheck &operator=(const SharedWorkerCardsCheck &) = delete;
+
+private:
+    DataModule &m_data;
+};
