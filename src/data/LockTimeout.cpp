@@ -13,6 +13,10 @@ constexpr const char *LockNotAvailable = "55P03";
 const char *const ImportRunningSql = "select pg_try_advisory_xact_lock(-1, 1)";
 const char *const WritesLockedOutSql = "select pg_advisory_xact_lock(-1, 2)";
 const char *const WriteAdmittedSql = "select pg_advisory_xact_lock_shared(-1, 2)";
+// The same without waiting, then the caller's locks (%1) unless it was refused; in that order.
+const char *const TryAdmittedSql =
+    "select case when pg_try_advisory_xact_lock_shared(-1, 2) then %1 else false end as taken";
+const char *const TryLocksSql = "select %1 as taken";
 
 QString busyText(HeldLock lock)
 {
@@ -52,16 +56,27 @@ auto waiting(HeldLock lock, Statement statement)
     }
 }
 
+// The transaction whose write was last admitted past a running import.
+thread_local quint64 admittedTransaction = 0;
+
+bool isAdmitted(DataModule &data)
+{
+    return data.inTransaction() && data.connection().transactionSerial() == admittedTransaction;
+}
+
+void markAdmitted(DataModule &data)
+{
+    if (data.inTransaction())
+        admittedTransaction = data.connection().transactionSerial();
+}
+
 // Waits for a running import once a transaction: the shared lock stays until the transaction ends.
 void admitWrite(DataModule &data)
 {
-    thread_local quint64 admitted = 0;
-    const bool inTransaction = data.inTransaction();
-    if (inTransaction && data.connection().transactionSerial() == admitted)
+    if (isAdmitted(data))
         return;
     waiting(HeldLock::ImportRunning, [&] { return data.execute(QString::fromUtf8(WriteAdmittedSql)); });
-    if (inTransaction)
-        admitted = data.connection().transactionSerial();
+    markAdmitted(data);
 }
 
 }  // namespace
@@ -75,6 +90,15 @@ void waitForLock(DataModule &data, HeldLock lock, const QString &sql, const QVar
 {
     admitWrite(data);
     waiting(lock, [&] { return data.execute(sql, params); });
+}
+
+bool tryWriteLocks(DataModule &data, const QString &tryLocks, const QVariantMap &params)
+{
+    const QString sql = QString::fromUtf8(isAdmitted(data) ? TryLocksSql : TryAdmittedSql).arg(tryLocks);
+    if (!data.scalar(sql, params).toBool())
+        return false;
+    markAdmitted(data);
+    return true;
 }
 
 void holdReferences(DataModule &data, const QString &countSql, const QVariantMap &params, int expected,

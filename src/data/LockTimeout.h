@@ -34,6 +34,12 @@ private:
 // first, as long, and then met as HeldLock::ImportRunning.
 void waitForLock(DataModule &data, HeldLock lock, const QString &sql, const QVariantMap &params);
 
+// Takes a write's locks at once where nobody else holds them, as a rule, in one statement
+// instead of one each: `tryLocks` is an expression that tries them in order (with
+// pg_try_advisory_xact_lock…), true when all were granted. False when any was held elsewhere,
+// or a legacy import runs: the caller then waits for each in turn, as before, holding in the
+// meantime only locks it would have taken first anyway.
+bool tryWriteLocks(DataModule &data, const QString &tryLocks, const QVariantMap &params);
 // Holds the reference items a write uses `for key share` until the transaction ends, so that a
 // delete of one of them waits for the write and then counts its use. `countSql` counts, with a
 // column "cnt", the items it locks and `expected` is how many there must be: fewer means one was

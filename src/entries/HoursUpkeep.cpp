@@ -12,6 +12,9 @@ namespace {
 const char *const SharedMonthLockSql = "select pg_advisory_xact_lock_shared(:month::bigint)";
 const char *const WholeMonthLockSql = "select pg_advisory_xact_lock(:month::bigint)";
 const char *const WorkerLockSql = "select pg_advisory_xact_lock(:worker::integer, :code::integer)";
+// The month shared and then the day, without waiting.
+const char *const TryDayLocksSql = "case when pg_try_advisory_xact_lock_shared(:month::bigint) then "
+                                   "pg_try_advisory_xact_lock(:worker::integer, :code::integer) else false end";
 
 // %1 is the day's column, %2 the day's total.
 const char *const DayTotalSql =
@@ -68,6 +71,11 @@ QString dayColumn(int day)
 
 void lockWorkerDay(DataModule &data, const WorkerDay &day)
 {
+    if (tryWriteLocks(data, QString::fromUtf8(TryDayLocksSql),
+                      {{QStringLiteral("month"), wholeMonthKey(day.date)},
+                       {QStringLiteral("worker"), day.worker},
+                       {QStringLiteral("code"), int(dayCode(day))}}))
+        return;
     // The month first, then the day; two statements, so a wait that runs out names its lock.
     waitForLock(data, HeldLock::MonthRebuild, QString::fromUtf8(SharedMonthLockSql),
                 {{QStringLiteral("month"), wholeMonthKey(day.date)}});
