@@ -7,7 +7,9 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/NamedParameters.h"
 #include "data/Transaction.h"
+#include "data/WorkerCards.h"
 #include "entries/EntryStore.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <vector>
 
 namespace {
@@ -123,11 +126,14 @@ Medians loadShiftLists(DataModule &data, const QDate &day)
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
-            Dataset &list = data.shiftList(shift);
-            list.close();
-            list.setParam(QStringLiteral("data"), day);
-            list.open();
+        {
+            const SharedWorkerCardsCheck cards(data);
+            for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
+                Dataset &list = data.shiftList(shift);
+                list.close();
+                list.setParam(QStringLiteral("data"), day);
+                list.open();
+            }
         }
         loads.push_back(timer.nsecsElapsed() / 1e6);
         double server = 0;
@@ -138,6 +144,76 @@ Medians loadShiftLists(DataModule &data, const QDate &day)
         loadsServer.push_back(server);
     }
     return {median(loads), median(loadsServer)};
+}
+
+// The same lists through libpq alone, prepared once: the server plans and runs the statements,
+// turns the rows into text and sends them, libpq receives them, and nothing more is done with
+// them. Beside the server's own time it shows what sending a day's rows costs any client.
+class BareClient
+{
+public:
+    BareClient(const QString &database, const QString &server)
+        : m_connection(PQconnectdb(QStringLiteral("dbname=%1 host=%2 port=5432 user=sys password=vomalux")
+                                       .arg(database, server)
+                                       .toUtf8()
+                                       .constData()))
+    {
+        if (PQstatus(m_connection) != CONNECTION_OK)
+            throw DatabaseError(QString::fromUtf8(PQerrorMessage(m_connection)));
+    }
+    ~BareClient() { PQfinish(m_connection); }
+    BareClient(const BareClient &) = delete;
+    BareClient &operator=(const BareClient &) = delete;
+
+    // Prepares a statement written with ":name" parameters under a name of its own.
+    void prepare(const QString &name, const QString &sql)
+    {
+        QString numbered = toPositional(sql).sql;
+        for (int marker = 1, at = 0; (at = int(numbered.indexOf(u'?', at))) >= 0; ++marker)
+            numbered.replace(at, 1, QStringLiteral("$%1").arg(marker));
+        check(PQprepare(m_connection, name.toUtf8().constData(), numbered.toUtf8().constData(), 0, nullptr));
+    }
+
+    // Runs a prepared statement with its values as text; returns the rows received.
+    int run(const QString &name, const QList<QByteArray> &values)
+    {
+        std::vector<const char *> texts;
+        for (const QByteArray &value : values)
+            texts.push_back(value.constData());
+        PGresult *result = PQexecPrepared(m_connection, name.toUtf8().constData(), int(texts.size()), texts.data(),
+                                          nullptr, nullptr, 0);
+        const int rows = PQntuples(result);
+        check(result);
+        return rows;
+    }
+
+private:
+    void check(PGresult *result)
+    {
+        const ExecStatusType status = PQresultStatus(result);
+        PQclear(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw DatabaseError(QString::fromUtf8(PQerrorMessage(m_connection)));
+    }
+
+    PGconn *m_connection;
+};
+
+// The four shift lists of the day through libpq alone, in milliseconds (median).
+double bareShiftLists(BareClient &client, const QDate &day)
+{
+    for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
+        client.prepare(QStringLiteral("list%1").arg(shift), shiftListSql(shift));
+    const QList<QByteArray> values{day.toString(Qt::ISODate).toUtf8(), QByteArrayLiteral("ta")};
+    std::vector<double> loads;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
+            client.run(QStringLiteral("list%1").arg(shift), values);
+        loads.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(loads);
 }
 
 }  // namespace
@@ -254,6 +330,9 @@ int main(int argc, char *argv[])
         }
         report("four shift lists, the plant's workers only", fewPersons.client, fewPersons.server);
         report("four shift lists, the ERP's persons too", lists.client, lists.server);
+        // The worker cards are current: the lists above took them.
+        BareClient bare(args.at(1), args.at(2));
+        report("  the same through bare libpq", bareShiftLists(bare, day), lists.server);
         printGoal("lists beside the workers-only lists", lists.client / fewPersons.client, "x", 1.2);
         printGoal("lists beside the server's time", lists.client / lists.server, "x", 1.5);
         report("one save (check, write, upkeep, reload)", median(saves), median(savesServer));
