@@ -11,9 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <initializer_list>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -26,6 +30,8 @@ constexpr double pointsPerMm = 72 / 25.4;
 constexpr int streamCompression = 1;
 // The file is written in pieces of about this size.
 constexpr qsizetype flushBytes = 1 << 20;
+// Pages whose contents are being compressed while the next are written.
+constexpr int pagesInPacker = 8;
 
 // Appends a number with at most two decimals, which is finer than a hundredth of a point.
 // Appends a number given in hundredths.
@@ -156,6 +162,87 @@ struct UsedFont
     }
 };
 
+// Compresses page contents on a thread of its own while the next pages are laid out and
+// written, two cores doing a year's report at once; the results come back in the order given.
+class StreamPacker
+{
+public:
+    StreamPacker()
+        : m_thread([this] { run(); })
+    {}
+
+    ~StreamPacker()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_work.notify_all();
+        m_thread.join();
+    }
+
+    void submit(QByteArray data)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_jobs.push_back({std::move(data), {}, false});
+        }
+        m_work.notify_all();
+    }
+
+    int pending() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return int(m_jobs.size());
+    }
+
+    // The oldest result, waited for.
+    QByteArray takeOldest()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_jobs.front().ready; });
+        QByteArray packed = std::move(m_jobs.front().packed);
+        m_jobs.pop_front();
+        --m_next;
+        return packed;
+    }
+
+private:
+    struct Job
+    {
+        QByteArray data;
+        QByteArray packed;
+        bool ready;
+    };
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_work.wait(lock, [this] { return m_stopping || m_next < m_jobs.size(); });
+            if (m_next >= m_jobs.size())
+                return;
+            // Only finished jobs leave the front, so this one stays where it is meanwhile.
+            Job &job = m_jobs[m_next++];
+            const QByteArray data = std::move(job.data);
+            lock.unlock();
+            QByteArray packed = compressed(data);
+            lock.lock();
+            job.packed = std::move(packed);
+            job.ready = true;
+            m_done.notify_all();
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<Job> m_jobs;
+    size_t m_next = 0;  // the first job not yet taken up by the thread
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
 }  // namespace
 
 class PdfWriter::Document
@@ -179,12 +266,17 @@ public:
     void addPage(const Page &page)
     {
         m_pageObjects.append(writePage(page));
+        // A fixed number of pages in the packer, so the file is the same however fast it works.
+        while (m_packer.pending() > pagesInPacker)
+            writePackedContent();
         if (m_out.size() >= flushBytes)
             flush();
     }
 
     bool finish(QString *error)
     {
+        while (!m_contentObjects.empty())
+            writePackedContent();
         writeFonts();
         writeResources();
         writePageTree(m_pageObjects);
@@ -224,7 +316,17 @@ private:
 
     void writeStream(int object, const QByteArray &data, const QByteArray &extraKeys = {})
     {
-        const QByteArray packed = compressed(data);
+        writePackedStream(object, compressed(data), extraKeys);
+    }
+
+    void writePackedContent()
+    {
+        writePackedStream(m_contentObjects.front(), m_packer.takeOldest());
+        m_contentObjects.pop_front();
+    }
+
+    void writePackedStream(int object, const QByteArray &packed, const QByteArray &extraKeys = {})
+    {
         beginObject(object);
         m_out += "<< /Length ";
         appendNumber(m_out, double(packed.size()));
@@ -274,7 +376,8 @@ private:
         m_out += " 0 R /Contents ";
         appendNumber(m_out, contentObject);
         m_out += " 0 R >>\nendobj\n";
-        writeStream(contentObject, content);
+        m_contentObjects.push_back(contentObject);
+        m_packer.submit(std::move(content));
         return pageObject;
     }
 
@@ -581,6 +684,8 @@ private:
     qsizetype m_written = 0;
     QVector<qsizetype> m_offsets;
     QVector<int> m_pageObjects;
+    std::deque<int> m_contentObjects;  // in the packer, oldest first
+    StreamPacker m_packer;
     int m_resources = 0;
     // Nodes stay where they are while fonts are added, so a page may hold on to one.
     std::map<const FontFace *, UsedFont> m_fonts;

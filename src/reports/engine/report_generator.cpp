@@ -376,7 +376,7 @@ private:
             strip.rectMm = QRectF(m_left, m_y, m_width, band.heightMm);
             strip.background = band.background;
             strip.frame = band.frame;
-            page.elements.append(strip);
+            page.elements.append(std::move(strip));
         }
         for (CompiledItem &compiledItem : compiled.items) {
             const Item &item = *compiledItem.item;
@@ -390,7 +390,7 @@ private:
             element.textColor = item.textColor;
             element.background = item.background;
             element.frame = item.frame;
-            page.elements.append(element);
+            page.elements.append(std::move(element));
             if (item.resetAfterPrint && compiledItem.expression)
                 compiledItem.expression->resetAggregates();
         }
