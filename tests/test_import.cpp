@@ -66,6 +66,7 @@ private:
     // Every row of the seven tables and their generators, as text, to compare before and after.
     QStringList snapshot();
     QVector<ImportTableCount> runImport(const ImportProgressCallback &progress = {});
+    QVector<ImportTableCount> runImport(DataModule &target, const ImportProgressCallback &progress);
     QVariant value(const QString &sql) { return m_session->db.scalar(sql); }
 
     std::unique_ptr<DatabaseSession> m_session;
@@ -134,10 +135,15 @@ QStringList ImportTest::snapshot()
 
 QVector<ImportTableCount> ImportTest::runImport(const ImportProgressCallback &progress)
 {
+    return runImport(m_session->data, progress);
+}
+
+QVector<ImportTableCount> ImportTest::runImport(DataModule &target, const ImportProgressCallback &progress)
+{
     Connection legacy(QStringLiteral("legacy"),
                       LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
                                                            QLatin1String(LegacyImport::DefaultPassword)));
-    LegacyImport import(legacy, m_session->data);
+    LegacyImport import(legacy, target);
     return import.run(progress ? progress : [](const ImportProgress &) { return true; });
 }
 
@@ -222,17 +228,29 @@ void ImportTest::secondRunGivesTheSameRows()
 void ImportTest::generatorsContinueAfterTheImportedKeys_data()
 {
     QTest::addColumn<bool>("plantSequence");
-    QTest::newRow("identity") << false;
-    QTest::newRow("a sequence no column owns") << true;
+    QTest::addColumn<bool>("administrator");
+    QTest::newRow("identity") << false << false;
+    QTest::newRow("a sequence no column owns") << true << false;
+    // The administrator's account owns no generator; the server restarts them for it.
+    QTest::newRow("administrator's account") << true << true;
 }
 
 void ImportTest::generatorsContinueAfterTheImportedKeys()
 {
     QFETCH(bool, plantSequence);
+    QFETCH(bool, administrator);
     if (plantSequence)
         m_session->plant.operationKeysFromAPlantSequence(1);
     fillLegacy(3);
-    runImport();
+    if (administrator) {
+        m_session->db.exec(QStringLiteral("grant select on public.smena to piecework_administrator"));
+        DataModule account(QStringLiteral("administrator"));
+        account.connectTo(accountConnectionString(m_session->db.name(), TestDatabase::server(),
+                                                  QStringLiteral("piecework_administrator"), QStringLiteral("6184")));
+        runImport(account, {});
+    } else {
+        runImport();
+    }
     // The next key continues after the highest imported one; a table left with only the
     // surviving rows starts again at 1.
     const QVector<int> highest{9, 40, 2, 15, 4, 0, 6};

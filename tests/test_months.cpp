@@ -16,12 +16,14 @@
 #include "support/DatabaseSession.h"
 #include "support/ModalDialogs.h"
 #include "support/RecordingMessages.h"
+#include "support/XlsxReader.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -302,6 +304,33 @@ void MonthsTest::commandLineMonthAndHistory()
     QCOMPARE(value(QStringLiteral("select count(*) from accounts_dep.month_log where program_role = 'командная строка'"))
                  .toInt(),
              2);
+
+    // The history of today: the record's insert, one row per change, the moment as a date.
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("история.xlsx"));
+    const QDate today = QDate::currentDate();
+    const QStringList period{"--from", today.toString(Qt::ISODate), "--to", today.addDays(1).toString(Qt::ISODate)};
+    QCOMPARE(cli(QStringList{"history", "--xlsx", book} + period, &output), 0);
+    const ReadSheet sheet = readXlsx(book);
+    QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+    QCOMPARE(sheet.cells.value(QStringLiteral("A1")).text, QStringLiteral("Когда"));
+    const ReadCell when = sheet.cells.value(QStringLiteral("A2"));
+    QVERIFY(when.number);
+    QCOMPARE(when.numberFormat, QStringLiteral("dd.mm.yyyy hh:mm:ss"));
+    // Spreadsheet days count from 1899-12-30.
+    QCOMPARE(int(when.text.toDouble()), int(QDate(1899, 12, 30).daysTo(today)));
+    const int id = value(QStringLiteral("select max(id) from accounts_dep.smena")).toInt();
+    const int lastRow = int(value(QStringLiteral("select count(*) from accounts_dep.history")).toInt()) + 1;
+    QCOMPARE(sheet.cells.value(QStringLiteral("C%1").arg(lastRow)).text, QString::number(id));
+    QVERIFY(sheet.cells.value(QStringLiteral("C%1").arg(lastRow)).number);
+    QCOMPARE(sheet.cells.value(QStringLiteral("D%1").arg(lastRow)).text, QStringLiteral("добавление"));
+    QVERIFY(sheet.cells.value(QStringLiteral("E%1").arg(lastRow)).textFormat);
+    QVERIFY(!sheet.cells.contains(QStringLiteral("A%1").arg(lastRow + 1)));
+    QCOMPARE(cli(QStringList{"history", "--xlsx", book, "--record", QString::number(id + 1)} + period), 0);
+    QVERIFY(!readXlsx(book).cells.contains(QStringLiteral("A2")));
+    QCOMPARE(cli(QStringList{"history", "--xlsx", book, "--record", "x"} + period), 2);
+    QCOMPARE(cli({"history", "--xlsx", book, "--from", "2026-03-02", "--to", "2026-03-01"}), 2);
+    QCOMPARE(cli(QStringList{"history", "--xlsx", dir.filePath(QStringLiteral("нет/книга.xlsx"))} + period), 1);
 }
 
 void MonthsTest::mainWindowSaysWhyBeforeAnythingIsTyped()

@@ -31,6 +31,7 @@ private slots:
     void buildStampOrdersDateFirst();
     void roleKeys_data();
     void roleKeys();
+    void programFileHoldsNoRoleKey_data();
     void programFileHoldsNoRoleKey();
     void namedParameters_data();
     void namedParameters();
@@ -161,9 +162,18 @@ void RulesTest::roleKeys()
     QTEST(int(roleForKey(typed)), "role");
 }
 
+void RulesTest::programFileHoldsNoRoleKey_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("piecework") << QStringLiteral(PIECEWORK_EXECUTABLE);
+    QTest::newRow("piecework-cli") << QStringLiteral(PIECEWORK_CLI);
+}
+
+// The role keys are the passwords of the role accounts as well.
 void RulesTest::programFileHoldsNoRoleKey()
 {
-    QFile program(QStringLiteral(PIECEWORK_EXECUTABLE));
+    QFETCH(QString, file);
+    QFile program(file);
     QVERIFY2(program.open(QIODevice::ReadOnly), qPrintable(program.fileName()));
     const QByteArray bytes = program.readAll();
     QVERIFY(bytes.size() > 100000);
@@ -173,6 +183,9 @@ void RulesTest::programFileHoldsNoRoleKey()
         QVERIFY2(!bytes.contains(QByteArray(key)), key);
         QVERIFY2(!bytes.contains(wide), key);
     }
+    // The accounts are named in it, and only the gate's password is.
+    QVERIFY(bytes.contains(QByteArray("piecework_foreman")));
+    QVERIFY(bytes.contains(QByteArray(GatePassword)));
 }
 
 void RulesTest::namedParameters_data()

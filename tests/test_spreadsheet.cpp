@@ -170,7 +170,7 @@ void SpreadsheetTest::fileAppearsWholeOrNotAtAll()
 {
     QTemporaryDir dir;
     Workbook book;
-    book.sheets.first().cells[{1, 1}] = {QStringLiteral("новое"), false, false};
+    book.sheets.first().cells[{1, 1}].text = QStringLiteral("новое");
     const QString path = dir.filePath(QStringLiteral("hours.xlsx"));
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly));
@@ -279,7 +279,7 @@ void SpreadsheetTest::writingOverAFileKeepsItsMode()
     }
     const mode_t before = ::umask(mode_t(umask));
     Workbook book;
-    book.sheets.first().cells[{1, 1}] = {QStringLiteral("новое"), false, false};
+    book.sheets.first().cells[{1, 1}].text = QStringLiteral("новое");
     const QString failure = failureOf([&] { saveXlsx(book, path); });
     ::umask(before);
     QCOMPARE(failure, QString());

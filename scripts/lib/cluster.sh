@@ -48,9 +48,24 @@ cluster_start() {
       echo "host all all $clients scram-sha-256" >>"$dir/data/pg_hba.conf"
     fi
   fi
+  _require_account_passwords "$dir/data"
   if ! _as_cluster_owner "$PG_BIN/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
     _as_cluster_owner "$PG_BIN/pg_ctl" -D "$dir/data" -w -t 60 -l "$dir/data/server.log" \
       -o "-c listen_addresses='$address' -c unix_socket_directories='$dir/socket' -p 5432 -c fsync=off" start >/dev/null
+  fi
+}
+
+# The gate and the role accounts always give their password, even on the socket that trusts
+# every other user of this machine: the server is what judges a role key. A running server
+# (the demo's, made by an older script) reads the line at once.
+PIECEWORK_ACCOUNTS=piecework_gate,piecework_accountant,piecework_foreman,piecework_warehouse,piecework_administrator,piecework_administrator2
+_require_account_passwords() {
+  local data=$1
+  if ! _as_cluster_owner grep -q "$PIECEWORK_ACCOUNTS" "$data/pg_hba.conf"; then
+    _as_cluster_owner sed -i "1i local all $PIECEWORK_ACCOUNTS scram-sha-256\nhost all $PIECEWORK_ACCOUNTS all scram-sha-256" "$data/pg_hba.conf"
+    if _as_cluster_owner "$PG_BIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+      _as_cluster_owner "$PG_BIN/pg_ctl" -D "$data" reload >/dev/null
+    fi
   fi
 }
 
@@ -77,16 +92,23 @@ cluster_psql() {
 }
 
 # cluster_load_piecework DATABASE ROOT CLI: the program's role, a database owned by it, the ERP
-# stand-in and the program's schema, set up by the built piecework-cli as a plant's would be.
+# stand-in and the program's schema, set up by the built piecework-cli as a plant's would be,
+# and the role keys of the README given to the role accounts. The owner may make the accounts.
 cluster_load_piecework() {
   local db=$1 root=$2 cli=$3
   cluster_psql postgres postgres -c "do \$\$ begin
       if not exists (select 1 from pg_roles where rolname = 'sys') then
-        create role sys login createdb password 'vomalux';
+        create role sys login createdb createrole password 'vomalux';
+      else
+        alter role sys createrole;
       end if; end \$\$;"
   if [ -z "$(cluster_psql postgres postgres -tA -c "select 1 from pg_database where datname = '$db'")" ]; then
     cluster_psql postgres postgres -c "create database $db owner sys"
   fi
   cluster_psql "$db" sys -f "$root/db/erp_stub.sql"
   "$cli" schema apply --database "$db" --server "$CLUSTER_SOCKET" >/dev/null
+  local pair
+  for pair in accountant:kovrin foreman:dravelo warehouse:vimro administrator:6184 administrator2:61370425; do
+    printf '%s\n' "${pair#*:}" | "$cli" role set-key --database "$db" --server "$CLUSTER_SOCKET" --role "${pair%%:*}" >/dev/null
+  done
 }

@@ -80,7 +80,7 @@ void LoginWindow::showBuildStamp(const BuildStamp &build)
 
 void LoginWindow::logIn()
 {
-    const Role role = roleForKey(m_key->text());
+    const Role role = m_keyCheck(m_key->text());
     if (role == Role::Unknown) {
         m_messages.error(QStringLiteral("Ошибка"), QStringLiteral("Введены неверные данные."));
         return;

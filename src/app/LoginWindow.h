@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class Messages;
 class QLineEdit;
 class QTimer;
@@ -15,6 +17,11 @@ class LoginWindow : public QDialog
     Q_OBJECT
 public:
     explicit LoginWindow(Messages &messages, QWidget *parent = nullptr);
+
+    // Finds the role a typed key opens, Role::Unknown for none; throws DatabaseError when it
+    // cannot ask. By default the keys of a database that still uses the shared account.
+    using KeyCheck = std::function<Role(const QString &typed)>;
+    void setKeyCheck(KeyCheck check) { m_keyCheck = std::move(check); }
 
     // Shows the build stamp in the caption.
     void showBuildStamp(const BuildStamp &build);
@@ -30,6 +37,7 @@ signals:
 
 private:
     Messages &m_messages;
+    KeyCheck m_keyCheck = roleForKey;
     QLineEdit *m_key = nullptr;
     QTimer *m_exitTimer = nullptr;
 };

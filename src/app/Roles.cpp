@@ -30,11 +30,6 @@ constexpr KeyHash KeyHashes[] = {
      "c98795632d77e4056451b54dfe4246c6a1b2aa8cf846d28fd1c96d36ffb8720f"},
 };
 
-bool isTrimmed(QChar c)
-{
-    return c.isSpace() || c.category() == QChar::Other_Control;
-}
-
 // Compares every byte whatever the first difference, so the time taken tells nothing.
 bool sameBytes(const QByteArray &a, const QByteArray &b)
 {
@@ -47,17 +42,6 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
 }
 
 }  // namespace
-
-QString trimmedKey(const QString &typed)
-{
-    qsizetype begin = 0;
-    qsizetype end = typed.size();
-    while (begin < end && isTrimmed(typed.at(begin)))
-        ++begin;
-    while (end > begin && isTrimmed(typed.at(end - 1)))
-        --end;
-    return typed.mid(begin, end - begin);
-}
 
 Role roleForKey(const QString &typed)
 {

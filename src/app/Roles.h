@@ -1,14 +1,11 @@
 #pragma once
 
+#include "data/RoleAccounts.h"
+
 #include <QString>
 
-// Who logged in; decided by the typed key alone.
-enum class Role { Unknown, Accountant, Foreman, Warehouse, Administrator };
-
-// The key as the login uses it: blanks and control characters at both ends removed.
-QString trimmedKey(const QString &typed);
-
-// Exact, case-sensitive comparison of the trimmed key with the role keys.
+// Exact, case-sensitive comparison of the trimmed key with the role keys a database set up by
+// an older build knows, where every workstation still works through one shared account.
 Role roleForKey(const QString &typed);
 
 // The role as the server records it with every change and every closing of a month.

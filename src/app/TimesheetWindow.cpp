@@ -6,9 +6,8 @@
 #include "app/Roles.h"
 #include "app/TimesheetGrid.h"
 #include "app/VersionGate.h"
-#include "data/ClosedMonth.h"
 #include "data/Clock.h"
-#include "data/ConnectionString.h"
+#include "data/ClosedMonth.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Domain.h"
@@ -288,11 +287,11 @@ void TimesheetWindow::buildButtons()
 
 bool TimesheetWindow::start(const QStringList &arguments)
 {
-    const QString database = arguments.value(0);
-    const QString server = arguments.value(1);
+    m_database = arguments.value(0);
+    m_server = arguments.value(1);
     try {
-        m_data.disconnect();
-        m_data.connectTo(connectionString(database, server));
+        m_loginPath = connectForLogin(m_data, m_database, m_server);
+        m_sharedAccountNotice = m_loginPath == LoginPath::SharedAccount;
         openLogin();
         // Closing the login window, by "Отмена", Escape, the title bar or after the hand-over,
         // ends the program.
@@ -310,9 +309,17 @@ void TimesheetWindow::openLogin()
 {
     m_login = std::make_unique<LoginWindow>(m_services.messages);
     connect(m_login.get(), &LoginWindow::loggedIn, this, &TimesheetWindow::enterAs);
+    m_login->setKeyCheck([this](const QString &typed) { return roleOfKey(typed); });
     m_login->show();
     reportingDatabaseErrors(m_services.messages, [this] { checkVersion(); });
     m_login->showBuildStamp(m_build);
+}
+
+Role TimesheetWindow::roleOfKey(const QString &typed)
+{
+    if (m_loginPath == LoginPath::RoleAccounts)
+        return logInThroughAccounts(m_data, m_database, m_server, typed);
+    return roleForKey(typed);
 }
 
 void TimesheetWindow::enterAs(Role role)
@@ -322,6 +329,15 @@ void TimesheetWindow::enterAs(Role role)
         m_data.shiftList(shift).setParam(QStringLiteral("ok"), QStringLiteral("ta"));
     applyRole(role);
     m_login->hide();
+    if (m_sharedAccountNotice && role == Role::Administrator) {
+        m_sharedAccountNotice = false;
+        m_services.messages.information(
+            QStringLiteral("Общая учётная запись"),
+            QStringLiteral("База данных ещё работает под общей учётной записью: сервер даёт каждой рабочей "
+                           "станции одни и те же права, какой бы ключ ни был введён. Чтобы у каждой роли была "
+                           "своя учётная запись с её правами, выполните на сервере «piecework-cli schema apply» "
+                           "и задайте ключи ролей командой «piecework-cli role set-key»."));
+    }
     exec();
     // The timesheet window closed: the login window closes with it and the program ends.
     m_login->done(QDialog::Accepted);

@@ -2,6 +2,7 @@
 
 #include "app/BuildStamp.h"
 #include "app/Roles.h"
+#include "data/AccountLogin.h"
 
 #include <QDate>
 #include <QDialog>
@@ -40,12 +41,16 @@ public:
     TimesheetWindow(DataModule &data, Services &services, QWidget *parent = nullptr);
     ~TimesheetWindow() override;
 
-    // Connects to the database named by the command line and opens the login window.
+    // Connects to the database named by the command line, as the gate account (or, on a database
+    // an older build set up, as the shared account), and opens the login window.
     // On failure tells the user, asks the program to end and returns false.
     bool start(const QStringList &arguments);
     // Shows the login window, runs the version gate and puts the build in its caption; a key
     // the login accepts enters this window.
     void openLogin();
+    // The role a typed key opens: the server decides where the database has role accounts, and
+    // a key it accepts leaves this program connected as that role's account.
+    Role roleOfKey(const QString &typed);
     // Works as `role`: shift 1 current, every shift list unfiltered, the role's restrictions
     // applied; shows this window modally in place of the login window.
     void enterAs(Role role);
@@ -131,6 +136,11 @@ private:
     Services &m_services;
     int m_currentShift = 0;
     Role m_role = Role::Unknown;
+    QString m_database;
+    QString m_server;
+    LoginPath m_loginPath = LoginPath::SharedAccount;
+    // Started on a database that still uses the shared account: the administrator hears of it once.
+    bool m_sharedAccountNotice = false;
     BuildStamp m_build;
     std::unique_ptr<LoginWindow> m_login;
     ReportLauncher *m_reportLauncher = nullptr;

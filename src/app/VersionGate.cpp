@@ -16,6 +16,8 @@ const char *const RaiseSql = "with raised as (\n"
                              ")\n"
                              "select (select count(*) from raised) + (select count(*) from added) as cnt";
 
+const char *const RaiseThroughFunctionSql = "select accounts_dep.raise_build_stamp(:d, :t)";
+
 const char *const NewerSql = "select count(*) as cnt from accounts_dep.ver where d > :d or (d = :d and t > :t)";
 
 }  // namespace
@@ -23,6 +25,8 @@ const char *const NewerSql = "select count(*) as cnt from accounts_dep.ver where
 bool raiseStampAndCheckOutdated(DataModule &data, const BuildStamp &build)
 {
     const QVariantMap stamp{{QStringLiteral("d"), build.date}, {QStringLiteral("t"), build.time}};
+    if (data.hasRoleFunctions())
+        return data.scalar(QString::fromUtf8(RaiseThroughFunctionSql), stamp).toBool();
     data.count(QString::fromUtf8(RaiseSql), stamp);
     return data.count(QString::fromUtf8(NewerSql), stamp) > 0;
 }

@@ -6,6 +6,7 @@
 #include "data/DatabaseError.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -59,6 +60,15 @@ Month monthOptions(const CommandArguments &arguments)
             intOption(arguments, QStringLiteral("year"), 1900, 9999)};
 }
 
+QString userOption(const CommandArguments &arguments)
+{
+    const QString user = optionOr(arguments, QStringLiteral("user"), QString::fromLatin1(ProgramRole));
+    static const QRegularExpression RoleName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!RoleName.match(user).hasMatch())
+        throw BadArgument{QStringLiteral("--user: имя роли из латинских букв, цифр и _")};
+    return user;
+}
+
 ProductKind kindOption(const CommandArguments &arguments)
 {
     static const QHash<QString, ProductKind> kinds{
@@ -98,6 +108,6 @@ std::unique_ptr<DataModule> connectedModule(const CommandArguments &arguments)
     const QString server = requiredOption(arguments, QStringLiteral("server"));
     auto data = std::make_unique<DataModule>(QStringLiteral("command"));
     data->setProgramRole(QString::fromUtf8(CommandLineRole));
-    data->connectTo(connectionString(database, server));
+    data->connectTo(connectionStringAs(database, server, userOption(arguments)));
     return data;
 }

@@ -46,6 +46,9 @@ struct Month
     int year = 0;
 };
 Month monthOptions(const CommandArguments &arguments);
+// --user: the database role to connect as, a name of letters, digits and "_"; the program's
+// shared role sys when not given.
+QString userOption(const CommandArguments &arguments);
 // --kind: all (the default), finished or blanks.
 ProductKind kindOption(const CommandArguments &arguments);
 
@@ -57,5 +60,5 @@ inline const char *const CommandLineRole = "командная строка";
 // own message for any other failure and returns its status.
 int runCommand(const CommandSyntax &syntax, const QStringList &arguments, QTextStream &output, QTextStream &errors,
                const std::function<int(const CommandArguments &)> &work);
-// The data module connected to --database on --server.
+// The data module connected to --database on --server, as --user.
 std::unique_ptr<DataModule> connectedModule(const CommandArguments &arguments);

@@ -23,6 +23,8 @@ const char *const Usage =
     "\n"
     "  --database БАЗА  имя базы данных\n"
     "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+    "  --user РОЛЬ      учётная запись, под которой работать (по умолчанию общая sys), например\n"
+    "                   piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n"
     "  --from, --to     период: его первый день и день после него\n"
     "  --kind           какая продукция: all (вся, по умолчанию), finished (готовая) или blanks (заготовки)\n"
     "  --month, --year  месяц табеля\n"
@@ -38,21 +40,21 @@ int runHeadlessExport(const QStringList &arguments, QTextStream &errors)
 {
     QTextStream output(stdout);
     const CommandSyntax syntax{
-        "export", Usage, {"database", "server", "from", "to", "kind", "xlsx", "month", "year"}, true};
+        "export", Usage, {"database", "server", "user", "from", "to", "kind", "xlsx", "month", "year"}, true};
     return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
         const QString &name = given.subject();
         std::function<void(Dataset &, Spreadsheet &)> fill;
         if (name == QLatin1String("price-list")) {
-            given.takesOnly({"database", "server", "xlsx"}, name);
+            given.takesOnly({"database", "server", "user", "xlsx"}, name);
             fill = [](Dataset &query, Spreadsheet &sheet) { exportPriceList(query, sheet); };
         } else if (name == QLatin1String("hours")) {
-            given.takesOnly({"database", "server", "month", "year", "xlsx"}, name);
+            given.takesOnly({"database", "server", "user", "month", "year", "xlsx"}, name);
             const Month month = monthOptions(given);
             fill = [=](Dataset &query, Spreadsheet &sheet) {
                 exportHours(query, sheet, month.month, month.year, Silent);
             };
         } else if (name == QLatin1String("products-summary")) {
-            given.takesOnly({"database", "server", "from", "to", "kind", "xlsx"}, name);
+            given.takesOnly({"database", "server", "user", "from", "to", "kind", "xlsx"}, name);
             const Period period = periodOptions(given);
             const ProductKind kind = kindOption(given);
             fill = [=](Dataset &query, Spreadsheet &sheet) {

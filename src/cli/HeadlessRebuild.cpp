@@ -13,6 +13,8 @@ const char *const Usage = "Использование: piecework-cli rebuild --d
                           "\n"
                           "  --database БАЗА  имя базы данных\n"
                           "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+                          "  --user РОЛЬ      учётная запись, под которой работать (по умолчанию общая sys), например\n"
+                          "                   piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n"
                           "  --month, --year  месяц, табель которого строится заново по записям смен\n"
                           "\n"
                           "Печатает, сколько строк табеля у месяца после этого.\n"
@@ -22,7 +24,7 @@ const char *const Usage = "Использование: piecework-cli rebuild --d
 
 int runHeadlessRebuild(const QStringList &arguments, QTextStream &output, QTextStream &errors)
 {
-    const CommandSyntax syntax{"rebuild", Usage, {"database", "server", "month", "year"}};
+    const CommandSyntax syntax{"rebuild", Usage, {"database", "server", "user", "month", "year"}};
     return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
         const auto [month, year] = monthOptions(given);
         const std::unique_ptr<DataModule> data = connectedModule(given);

@@ -31,6 +31,8 @@ const char *const Usage =
     "\n"
     "  --database БАЗА  имя базы данных\n"
     "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+    "  --user РОЛЬ      учётная запись, под которой работать (по умолчанию общая sys), например\n"
+    "                   piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n"
     "  --from, --to     период: его первый день и день после него\n"
     "  --kind           какая продукция: all (вся, по умолчанию), finished (готовая) или blanks (заготовки)\n"
     "  --month, --year  месяц табеля\n"
@@ -38,8 +40,8 @@ const char *const Usage =
     "\n"
     "Код выхода: 0 записано, 2 неверный параметр, 1 ошибка базы данных или файла.\n";
 
-const QStringList PeriodOptions{"database", "server", "from", "to", "kind", "pdf"};
-const QStringList HoursOptions{"database", "server", "month", "year", "pdf"};
+const QStringList PeriodOptions{"database", "server", "user", "from", "to", "kind", "pdf"};
+const QStringList HoursOptions{"database", "server", "user", "month", "year", "pdf"};
 
 // What to print, read from the arguments before anything touches the database.
 struct Request
@@ -84,7 +86,7 @@ int runHeadlessReport(const QStringList &arguments, QTextStream &errors)
 {
     QTextStream output(stdout);
     const CommandSyntax syntax{
-        "report", Usage, {"database", "server", "from", "to", "kind", "pdf", "month", "year"}, true};
+        "report", Usage, {"database", "server", "user", "from", "to", "kind", "pdf", "month", "year"}, true};
     return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
         const Request request = readRequest(given);
         const QString pdf = requiredOption(given, QStringLiteral("pdf"));

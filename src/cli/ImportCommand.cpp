@@ -21,6 +21,8 @@ const char *const Usage =
     "\n"
     "  --database БАЗА          имя базы данных\n"
     "  --server СЕРВЕР          имя или адрес сервера либо папка его unix-сокета\n"
+    "  --user РОЛЬ              учётная запись, под которой работать (по умолчанию общая sys), например\n"
+    "                           piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n"
     "  --legacy-dsn ИМЯ         старый источник данных ODBC (по умолчанию Tabel)\n"
     "  --legacy-password ТЕКСТ  его пароль (по умолчанию пароль старой базы)\n"
     "\n"
@@ -31,7 +33,7 @@ const char *const Usage =
 int runImportCommand(const QStringList &arguments, QTextStream &errors)
 {
     QTextStream output(stdout);
-    const CommandSyntax syntax{"import", Usage, {"database", "server", "legacy-dsn", "legacy-password"}};
+    const CommandSyntax syntax{"import", Usage, {"database", "server", "user", "legacy-dsn", "legacy-password"}};
     return runCommand(syntax, arguments, output, errors, [&](const CommandArguments &given) {
         const QString dsn =
             optionOr(given, QStringLiteral("legacy-dsn"), QString::fromLatin1(LegacyImport::DefaultDsn));

@@ -17,6 +17,8 @@ const char *const Usage =
     "\n"
     "  --database БАЗА  имя базы данных\n"
     "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+    "  --user РОЛЬ      учётная запись, под которой работать (по умолчанию общая sys), например\n"
+    "                   piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n"
     "  --month, --year  месяц, который закрывается или открывается\n"
     "  --reason ТЕКСТ   почему месяц открывается снова (обязательно, хранится в журнале месяцев)\n"
     "\n"
@@ -25,9 +27,9 @@ const char *const Usage =
     "Код выхода: 0 выполнено, 1 месяц уже закрыт (close) или не закрыт (reopen) либо ошибка базы\n"
     "данных, 2 неверный параметр.\n";
 
-const QStringList ListOptions{"database", "server"};
-const QStringList CloseOptions{"database", "server", "month", "year"};
-const QStringList ReopenOptions{"database", "server", "month", "year", "reason"};
+const QStringList ListOptions{"database", "server", "user"};
+const QStringList CloseOptions{"database", "server", "user", "month", "year"};
+const QStringList ReopenOptions{"database", "server", "user", "month", "year", "reason"};
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 #include "cli/HeadlessExport.h"
 #include "cli/HeadlessRebuild.h"
 #include "cli/HeadlessReport.h"
+#include "cli/HistoryCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/MonthCommand.h"
+#include "cli/RoleCommand.h"
 #include "cli/SchemaCommand.h"
 
 #include <QDir>
@@ -21,7 +23,9 @@ const char *const Usage = "Использование: piecework-cli КОМАН�
                           "  export    записывает сводку по продукции, табель за месяц или прейскурант в книгу Excel\n"
                           "  rebuild   строит заново табель месяца по записям смен\n"
                           "  month     закрывает месяц для изменений, открывает его снова или перечисляет закрытые\n"
+                          "  history   записывает изменения записей и справочников за период в книгу Excel\n"
                           "  schema    проверяет или создаёт собственные объекты программы в базе завода\n"
+                          "  role      задаёт новый ключ роли (пароль её учётной записи на сервере)\n"
                           "\n"
                           "«piecework-cli КОМАНДА --help» перечисляет параметры команды.\n";
 
@@ -63,9 +67,17 @@ int main(int argc, char *argv[])
         QTextStream output(stdout);
         return runMonthCommand(arguments.mid(1), output, errors);
     }
+    if (command == QLatin1String("history")) {
+        QTextStream output(stdout);
+        return runHistoryCommand(arguments.mid(1), output, errors);
+    }
     if (command == QLatin1String("schema")) {
         QTextStream output(stdout);
         return runSchemaCommand(arguments.mid(1), output, errors);
+    }
+    if (command == QLatin1String("role")) {
+        QTextStream output(stdout);
+        return runRoleCommand(arguments.mid(1), output, errors);
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << Usage;

@@ -1,6 +1,7 @@
 #include "data/ConnectionString.h"
 
 #include "data/DatabaseError.h"
+#include "data/RoleAccounts.h"
 
 #include <QRegularExpression>
 
@@ -61,4 +62,19 @@ QString connectionStringAs(const QString &database, const QString &server, const
     if (role == QLatin1String(ProgramRole))
         return connectionString(database, server);
     return connectionStringWithLogin(database, server, QStringLiteral("UID=%1;").arg(role));
+}
+
+QString gateConnectionString(const QString &database, const QString &server)
+{
+    return connectionStringWithLogin(
+        database, server,
+        QStringLiteral("UID=%1;PWD=%2;").arg(QLatin1String(GateAccount), QLatin1String(GatePassword)));
+}
+
+QString accountConnectionString(const QString &database, const QString &server, const QString &account,
+                                const QString &key)
+{
+    if (!isUsableKey(key))
+        throw DatabaseError(QStringLiteral("Ключ содержит знаки, которых не может быть в ключе"));
+    return connectionStringWithLogin(database, server, QStringLiteral("UID=%1;PWD=%2;").arg(account, key));
 }

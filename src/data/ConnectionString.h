@@ -5,8 +5,11 @@
 // Used when the server argument is missing: a database on this machine's default socket.
 inline constexpr const char *FallbackDatabase = "piecework";
 inline constexpr const char *FallbackServer = "localhost";
-// The database role every workstation connects as.
+// The database role every workstation connected as before each role had an account of its own;
+// a database set up by an older build still knows no other.
 inline constexpr const char *ProgramRole = "sys";
+// The gate account's password (GateAccount): it opens the build stamp and nothing else.
+inline constexpr const char *GatePassword = "piecework-gate";
 
 // A value as it goes into an ODBC connection string: in braces, with "}" doubled, when it holds a
 // character that would otherwise end it or start another attribute.
@@ -21,3 +24,10 @@ QString connectionString(const QString &database, const QString &server);
 // The same string for another database role, such as the database's owner setting up the
 // schema: no password is given, so the driver takes it from PGPASSWORD or ~/.pgpass.
 QString connectionStringAs(const QString &database, const QString &server, const QString &role);
+
+// The gate account's string, opened before the login.
+QString gateConnectionString(const QString &database, const QString &server);
+
+// A role account's string with the role's key as its password; the key is one isUsableKey allows.
+QString accountConnectionString(const QString &database, const QString &server, const QString &account,
+                                const QString &key);

@@ -47,6 +47,11 @@ const char *const SessionSql =
     "set_config('tcp_keepalives_count', '3', false), "
     "set_config('idle_in_transaction_session_timeout', '60s', false), set_config('lock_timeout', :lock, false)";
 
+const char *const RoleFunctionsSql =
+    "select count(*) from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+    "where n.nspname = 'accounts_dep' and p.proname = 'raise_build_stamp' "
+    "and has_schema_privilege(n.oid, 'usage') and has_function_privilege(p.oid, 'execute')";
+
 int boundedShift(int shift, int count)
 {
     return shift >= 1 && shift <= count ? shift : 1;
@@ -126,8 +131,21 @@ void DataModule::connectTo(const QString &connectionString)
     prepareSession();
 }
 
+bool DataModule::hasRoleFunctions()
+{
+    // A query of its own: the worker cards ask in the middle of another statement's turn.
+    if (!m_roleFunctions) {
+        Dataset query(QStringLiteral("role_functions"), *this);
+        query.setSql(QString::fromUtf8(RoleFunctionsSql));
+        query.open();
+        m_roleFunctions = query.firstValue().toInt() > 0;
+    }
+    return *m_roleFunctions;
+}
+
 void DataModule::prepareSession()
 {
+    m_roleFunctions.reset();
     execute(QString::fromUtf8(SessionSql),
             {{QStringLiteral("lock"), QStringLiteral("%1ms").arg(m_writeLockTimeoutMs)}});
     identifySession(*m_connection, m_programRole);
@@ -151,6 +169,7 @@ void DataModule::disconnect()
 {
     m_connection.reset();
     m_connectionString.clear();
+    m_roleFunctions.reset();
 }
 
 bool DataModule::isConnected() const

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Connection;
 class DatabaseError;
@@ -58,6 +59,12 @@ public:
     QString programRole() const { return m_programRole; }
     void setProgramRole(const QString &role);
 
+    // Whether this database offers the functions through which the role accounts raise the build
+    // stamp, refresh the worker cards, keep the day hours and hold a save's references, and this
+    // session may run them. A database set up by an older build has none: its one shared account
+    // runs the same statements itself. Asked once per connection.
+    bool hasRoleFunctions();
+
     // The shared lists, under the design's dataset names: Workers, Izdel, Oper, Vid_oper.
     Dataset &workers() { return *m_workers; }
     Dataset &products() { return *m_products; }
@@ -96,6 +103,7 @@ private:
     QString m_connectionString;
     int m_writeLockTimeoutMs = 20000;
     QString m_programRole;
+    std::optional<bool> m_roleFunctions;
     std::function<void()> m_afterEachStatement;
     std::unique_ptr<Connection> m_connection;
     Dataset *m_workers;
@@ -104,7 +112,7 @@ private:
     Dataset *m_operationTypes;
     std::array<Dataset *, ShiftCount> m_shiftLists;
     std::array<Dataset *, HoursListCount> m_hoursLists;
-    Dataset *m_lookup;  // runs count()'s and scalar()'s queries
+    Dataset *m_lookup;                     // runs count()'s and scalar()'s queries
     std::unique_ptr<Command> m_statement;  // runs execute()'s statements
 };
 

@@ -1,10 +1,12 @@
 #include "data/SchemaSetup.h"
 
+#include "data/AccountRights.h"
 #include "data/Connection.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/RoleAccounts.h"
 #include "data/SchemaSteps.h"
 #include "data/Transaction.h"
 
@@ -92,6 +94,32 @@ const Right Rights[] = {
      "as t(name) where not has_table_privilege('sys', t.name, 'select')"},
 };
 
+// The rights on the program's objects and the ERP's schemas and tables, so that a statement
+// that changed nothing shows as such.
+const char *const RightsSnapshotSql = R"(
+select md5(coalesce(string_agg(entry, ',' order by entry), '')) from (
+    select 'schema ' || nspname || coalesce(nspacl::text, '') entry from pg_namespace
+     where nspname in ('accounts_dep', 'cmn_contractor', 'hrms_movement', 'hrms_staffpos', 'public')
+    union all
+    select 'relation ' || c.oid::regclass::text || coalesce(c.relacl::text, '')
+      from pg_class c join pg_namespace n on n.oid = c.relnamespace
+     where n.nspname in ('accounts_dep', 'cmn_contractor', 'hrms_movement', 'hrms_staffpos')
+    union all
+    select 'column ' || a.attrelid::regclass::text || '.' || a.attname || a.attacl::text
+      from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace
+     where n.nspname = 'accounts_dep' and a.attacl is not null
+    union all
+    select 'function ' || p.oid::regprocedure::text || coalesce(p.proacl::text, '')
+      from pg_proc p join pg_namespace n on n.oid = p.pronamespace where n.nspname = 'accounts_dep'
+) rights)";
+
+// Whether an account can read an ERP table: a grant on another role's table, given without the
+// right to pass it on, only warns.
+const char *const AccountReadsSql =
+    "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+    "where c.oid = to_regclass(:table) and has_schema_privilege(:account, n.oid, 'usage') "
+    "and has_table_privilege(:account, c.oid, 'select')";
+
 int count(DataModule &data, const char *sql, const QVariantMap &params = {})
 {
     return data.scalar(QString::fromUtf8(sql), params).toInt();
@@ -164,6 +192,47 @@ void grantRights(DataModule &data, SchemaReport &report)
     }
 }
 
+// The accounts are the server's, shared by its databases: made once, by a role that may create
+// roles. The gate gets the password the program knows; a role's account gets none, so no key
+// opens it until `role set-key` gives it one.
+void createAccounts(DataModule &data, SchemaReport &report)
+{
+    QStringList accounts{QString::fromLatin1(GateAccount)};
+    for (const RoleAccount &account : roleAccounts())
+        accounts << QString::fromLatin1(account.name);
+    for (const QString &account : accounts) {
+        if (count(data, RoleExistsSql, {{QStringLiteral("role"), account}}) > 0)
+            continue;
+        report.accountsMissing << account;
+        const QString create =
+            account == QLatin1String(GateAccount)
+                ? QStringLiteral("create role %1 login password '%2'").arg(account, QLatin1String(GatePassword))
+                : QStringLiteral("create role %1 login").arg(account);
+        runAsWritten(data, create, QStringLiteral("create role %1").arg(account));
+    }
+}
+
+void grantAccountRights(DataModule &data, SchemaReport &report)
+{
+    const QString snapshot = QString::fromUtf8(RightsSnapshotSql);
+    QString before = data.scalar(snapshot).toString();
+    for (const QString &statement : accountRightStatements()) {
+        runAsWritten(data, statement, statement);
+        const QString after = data.scalar(snapshot).toString();
+        if (after != before)
+            report.accountRights << statement;
+        before = after;
+    }
+    for (const RoleAccount &account : roleAccounts()) {
+        for (const ErpTable &erp : ErpTables) {
+            const QVariantMap names{{QStringLiteral("account"), QString::fromLatin1(account.name)},
+                                    {QStringLiteral("table"), QString::fromLatin1(erp.table)}};
+            if (count(data, AccountReadsSql, names) == 0)
+                report.accountReadsRefused << QStringLiteral("%1 %2").arg(account.name, erp.table);
+        }
+    }
+}
+
 }  // namespace
 
 SchemaReport setUpSchema(DataModule &data, SchemaMode mode)
@@ -193,8 +262,11 @@ SchemaReport setUpSchema(DataModule &data, SchemaMode mode)
             report.ownPresent << object.key();
     }
     // The rights name the role and the ERP's tables: without them a grant cannot even be asked.
-    if (!report.roleMissing && report.erpMissing.isEmpty())
+    if (!report.roleMissing && report.erpMissing.isEmpty()) {
         grantRights(data, report);
+        createAccounts(data, report);
+        grantAccountRights(data, report);
+    }
     if (mode == SchemaMode::Apply)
         transaction.commit();
     return report;

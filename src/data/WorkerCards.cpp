@@ -47,6 +47,9 @@ const char *const TakeCardsSql =
     "on conflict (code) do update set s_caption = excluded.s_caption\n"
     "where worker_card.s_caption is distinct from excluded.s_caption";
 
+// The same refresh as the server's own function, which every role account may run.
+const char *const RefreshSql = "select accounts_dep.refresh_worker_cards()";
+
 const char *const ForgetSignatureSql = "delete from accounts_dep.person_signature";
 const char *const KeepSignatureSql = "insert into accounts_dep.person_signature (signature) values (:signature)";
 
@@ -84,6 +87,12 @@ bool readsWorkerCards(const QString &sql)
 
 void keepWorkerCardsCurrent(DataModule &data)
 {
+    if (data.hasRoleFunctions()) {
+        Dataset refresh(QStringLiteral("worker_cards_refresh"), data);
+        refresh.setSql(QString::fromUtf8(RefreshSql));
+        refresh.open();
+        return;
+    }
     if (cardsAreCurrent(data))
         return;
     Transaction refresh(data.connection());

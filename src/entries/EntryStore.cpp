@@ -28,6 +28,8 @@ const char *const UpdateSql =
 const char *const ReferencesSql =
     "select count(*) as cnt from (select id from accounts_dep.izdel where id=:i for key share) product, "
     "(select id from accounts_dep.oper where id=:o for key share) operation";
+// The same hold through the server's function, for accounts that may read the catalogue only.
+const char *const HeldReferencesSql = "select accounts_dep.hold_entry_references(:i, :o) as cnt";
 const char *const StoredSql = "select w_id, smena, data, vvod from accounts_dep.smena where id=:id";
 const char *const DeleteSql = "delete from accounts_dep.smena where id=:id";
 const char *const ConfirmSql = "update accounts_dep.smena set ok=:ok where id=:id";
@@ -101,7 +103,8 @@ SaveOutcome saveEntry(DataModule &data, const ShiftEntry &entry, const std::opti
                           {QStringLiteral("i"), entry.product},   {QStringLiteral("data"), entry.date},
                           {QStringLiteral("s"), entry.shift},     {QStringLiteral("id"), changed ? changed->id : 0},
                           {QStringLiteral("color"), entry.colour}};
-    holdReferences(data, QString::fromUtf8(ReferencesSql), key, 1, QString::fromUtf8(GoneReferenceMessage));
+    holdReferences(data, QString::fromUtf8(data.hasRoleFunctions() ? HeldReferencesSql : ReferencesSql), key, 1,
+                   QString::fromUtf8(GoneReferenceMessage));
     if (data.count(QString::fromUtf8(DuplicateSql), key) > 0)
         return SaveOutcome::Duplicate;
     QVariantMap values = key;

@@ -20,6 +20,9 @@ const char *const UpdateDaySql =
     "update accounts_dep.h_tabel set %1=%2 where w_id=:w and smena=:s and month=:m and year=:y";
 const char *const InsertRowSql = "insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) "
                                  "select :s, :w, :m, :y, %2";
+// The same upkeep as the server's function, which the accounts that add or delete records may run
+// without any right on the hours table.
+const char *const UpkeepSql = "select accounts_dep.upkeep_day_hours(:w, :s, :d, :add)";
 
 // Advisory lock keys: the worker, then a code that is positive for a day and negative for a
 // month, so day and month locks never collide.
@@ -88,6 +91,12 @@ void updateDayHours(DataModule &data, const WorkerDay &day, MissingHoursRow miss
     const QString total = QString::fromUtf8(DayTotalSql);
     // The month lock keeps two first saves of different days from both adding the month's row.
     lockWorker(data, day.worker, monthCode(day));
+    if (data.hasRoleFunctions()) {
+        QVariantMap upkeep = params;
+        upkeep.insert(QStringLiteral("add"), missing == MissingHoursRow::Insert);
+        data.scalar(QString::fromUtf8(UpkeepSql), upkeep);
+        return;
+    }
     if (data.execute(QString::fromUtf8(UpdateDaySql).arg(column, total), params) > 0 ||
         missing == MissingHoursRow::Leave)
         return;

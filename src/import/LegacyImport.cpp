@@ -67,6 +67,9 @@ const char *const KeyGeneratorSql =
 const char *const NextKeySql = "select coalesce(max(id), 0) + 1 from %1 where id > 0";
 // %1 is the generator's name as the server spelt it, %2 a number the server computed.
 const char *const RestartSql = "alter sequence %1 restart with %2";
+// The same through the server's function, which an administrator's account may run though it
+// owns no generator.
+const char *const RestartThroughFunctionSql = "select accounts_dep.restart_key_generator(:generator::regclass, :next)";
 // The tables the import replaces, locked in one order from its start, so that a write that
 // meets one of them waits for the whole import and none holds a lock the import needs later.
 const char *const LockTablesSql = "lock table accounts_dep.h_tabel, accounts_dep.izdel, accounts_dep.nomenkl, "
@@ -389,7 +392,11 @@ QVector<ImportTableCount> LegacyImport::run(const ImportProgressCallback &progre
     for (int i = 0; i < steps().size(); ++i) {
         const qint64 next =
             m_target.scalar(QString::fromLatin1(NextKeySql).arg(QLatin1String(steps().at(i).target))).toLongLong();
-        m_target.execute(QString::fromLatin1(RestartSql).arg(generators.at(i)).arg(next));
+        if (m_target.hasRoleFunctions())
+            m_target.scalar(QString::fromLatin1(RestartThroughFunctionSql),
+                            {{QStringLiteral("generator"), generators.at(i)}, {QStringLiteral("next"), next}});
+        else
+            m_target.execute(QString::fromLatin1(RestartSql).arg(generators.at(i)).arg(next));
     }
     transaction.commit();
     return result;

@@ -33,10 +33,20 @@ void Spreadsheet::writeCell(int sheet, int column, int row, const QString &text,
     write(sheet, column, row, text, looks);
 }
 
-void Spreadsheet::write(int sheet, int column, int row, const QString &text, const std::optional<CellLooks> &looks)
+void Spreadsheet::writeMoment(int sheet, int column, int row, const QDateTime &moment, const CellLooks &looks)
+{
+    if (!moment.isValid())
+        return;
+    WorkbookCell *cell = write(sheet, column, row, moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), looks);
+    cell->moment = moment;
+    cell->textFormat = false;
+}
+
+WorkbookCell *Spreadsheet::write(int sheet, int column, int row, const QString &text,
+                                 const std::optional<CellLooks> &looks)
 {
     if (text.isEmpty())
-        return;
+        return nullptr;
     if (!m_workbook || sheet < 1 || sheet > m_workbook->sheets.size())
         throw SpreadsheetError(QStringLiteral("Ошибочный номер листа Microsoft Excel"),
                                writeErrorText(sheet, column, row));
@@ -54,4 +64,6 @@ void Spreadsheet::write(int sheet, int column, int row, const QString &text, con
     }
     if (looks)
         cell.bold = looks->bold;
+    cell.moment = QDateTime();
+    return &cell;
 }

@@ -31,6 +31,9 @@ public:
     // An empty text touches nothing.
     void writeCell(int sheet, int column, int row, const QString &text);
     void writeCell(int sheet, int column, int row, const QString &text, const CellLooks &looks);
+    // A date and time the spreadsheet reads as one, shown to the second; an invalid one
+    // touches nothing.
+    void writeMoment(int sheet, int column, int row, const QDateTime &moment, const CellLooks &looks = {});
     // Hands the workbook over (as a file, to the desktop).
     void finish();
 
@@ -45,7 +48,7 @@ protected:
     virtual void present(const Workbook &workbook, const QString &title) = 0;
 
 private:
-    void write(int sheet, int column, int row, const QString &text, const std::optional<CellLooks> &looks);
+    WorkbookCell *write(int sheet, int column, int row, const QString &text, const std::optional<CellLooks> &looks);
 
     std::optional<Workbook> m_workbook;
     QString m_title;

@@ -50,34 +50,49 @@ class Formats
 public:
     explicit Formats(lxw_workbook *book)
     {
-        for (int look = 0; look < 4; ++look) {
+        for (int look = 0; look < LookCount; ++look) {
             lxw_format *format = workbook_add_format(book);
-            if (look & 1)
+            if (look & Moment)
+                format_set_num_format(format, MomentFormat);
+            else if (look & Text)
                 format_set_num_format(format, "@");
-            if (look & 2)
+            if (look & Bold)
                 format_set_bold(format);
             m_formats[look] = format;
         }
     }
     lxw_format *of(const WorkbookCell &cell) const
     {
-        const int look = (cell.textFormat ? 1 : 0) | (cell.bold ? 2 : 0);
+        const int look = (cell.textFormat ? Text : 0) | (cell.bold ? Bold : 0) | (cell.moment.isValid() ? Moment : 0);
         return look == 0 ? nullptr : m_formats[look];
     }
 
 private:
-    lxw_format *m_formats[4] = {};
+    enum Look { Text = 1, Bold = 2, Moment = 4, LookCount = 8 };
+    lxw_format *m_formats[LookCount] = {};
 };
+
+lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const WorkbookCell &cell,
+                    lxw_format *format)
+{
+    if (cell.moment.isValid()) {
+        const QDate day = cell.moment.date();
+        const QTime time = cell.moment.time();
+        lxw_datetime moment{day.year(),   day.month(),   day.day(),
+                            time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
+        return worksheet_write_datetime(sheet, row, column, &moment, format);
+    }
+    const std::optional<double> number = cell.textFormat ? std::nullopt : spreadsheetNumber(cell.text);
+    return number ? worksheet_write_number(sheet, row, column, *number, format)
+                  : worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(), format);
+}
 
 lxw_error writeSheet(lxw_worksheet *sheet, const WorkbookSheet &cells, const Formats &formats)
 {
     for (auto it = cells.cells.cbegin(); it != cells.cells.cend(); ++it) {
         const lxw_row_t row = lxw_row_t(it.key().first - 1);
         const lxw_col_t column = lxw_col_t(it.key().second - 1);
-        const std::optional<double> number = it->textFormat ? std::nullopt : spreadsheetNumber(it->text);
-        const lxw_error error =
-            number ? worksheet_write_number(sheet, row, column, *number, formats.of(*it))
-                   : worksheet_write_string(sheet, row, column, it->text.toUtf8().constData(), formats.of(*it));
+        const lxw_error error = writeCell(sheet, row, column, *it, formats.of(*it));
         if (error != LXW_NO_ERROR)
             return error;
     }

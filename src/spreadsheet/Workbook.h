@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -12,7 +13,11 @@ struct WorkbookCell
     QString text;
     bool textFormat = false;  // number format "@": the text stays text
     bool bold = false;
+    QDateTime moment;  // when valid, the cell is this date and time and `text` how it reads
 };
+
+// How a date-and-time cell reads in the spreadsheet.
+inline const char *const MomentFormat = "dd.mm.yyyy hh:mm:ss";
 
 // A sheet's cells by (row, column), both counting from 1, and which columns are fitted.
 struct WorkbookSheet

@@ -1,7 +1,7 @@
 #include "support/XlsxReader.h"
 
+#include <QHash>
 #include <QProcess>
-#include <QSet>
 #include <QVector>
 #include <QXmlStreamReader>
 
@@ -31,12 +31,18 @@ QStringList sharedStrings(const QByteArray &xml)
     return strings;
 }
 
-// Each cell style's (bold, text format), by style index.
-QVector<std::pair<bool, bool>> cellStyles(const QByteArray &xml)
+struct CellStyle
+{
+    bool bold = false;
+    QString numberFormat;
+};
+
+// Each cell style, by style index.
+QVector<CellStyle> cellStyles(const QByteArray &xml)
 {
     QVector<bool> boldFonts;
-    QSet<int> textFormats{49};  // the built-in "@"
-    QVector<std::pair<bool, bool>> styles;
+    QHash<int, QString> numberFormats{{49, QStringLiteral("@")}};  // the built-in text format
+    QVector<CellStyle> styles;
     QXmlStreamReader reader(xml);
     bool inFonts = false;
     bool inCellXfs = false;
@@ -44,8 +50,9 @@ QVector<std::pair<bool, bool>> cellStyles(const QByteArray &xml)
         reader.readNext();
         const auto name = reader.name();
         if (reader.isStartElement()) {
-            if (name == QLatin1String("numFmt") && reader.attributes().value(QLatin1String("formatCode")) == u"@")
-                textFormats << reader.attributes().value(QLatin1String("numFmtId")).toInt();
+            if (name == QLatin1String("numFmt"))
+                numberFormats.insert(reader.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                     reader.attributes().value(QLatin1String("formatCode")).toString());
             else if (name == QLatin1String("fonts"))
                 inFonts = true;
             else if (name == QLatin1String("cellXfs"))
@@ -58,7 +65,7 @@ QVector<std::pair<bool, bool>> cellStyles(const QByteArray &xml)
                 const auto attributes = reader.attributes();
                 const int font = attributes.value(QLatin1String("fontId")).toInt();
                 styles.push_back(
-                    {boldFonts.value(font), textFormats.contains(attributes.value(QLatin1String("numFmtId")).toInt())});
+                    {boldFonts.value(font), numberFormats.value(attributes.value(QLatin1String("numFmtId")).toInt())});
             }
         } else if (reader.isEndElement()) {
             if (name == QLatin1String("fonts"))
@@ -93,7 +100,8 @@ ReadSheet readXlsx(const QString &path)
             const auto attributes = reader.attributes();
             reference = attributes.value(QLatin1String("r")).toString();
             const auto style = styles.value(attributes.value(QLatin1String("s")).toInt());
-            cell = {QString(), attributes.value(QLatin1String("t")) != QLatin1String("s"), style.first, style.second};
+            cell = {QString(), attributes.value(QLatin1String("t")) != QLatin1String("s"), style.bold,
+                    style.numberFormat == QLatin1String("@"), style.numberFormat};
         } else if (reader.isStartElement() && reader.name() == QLatin1String("v")) {
             const QString value = reader.readElementText();
             cell.text = cell.number ? value : strings.value(value.toInt());

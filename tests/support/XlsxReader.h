@@ -10,6 +10,7 @@ struct ReadCell
     bool number = false;  // stored as a number
     bool bold = false;
     bool textFormat = false;  // number format "@"
+    QString numberFormat;     // the cell's custom number format, e.g. "dd.mm.yyyy hh:mm:ss"
 };
 
 // The first sheet of an .xlsx file, read back with the unzip tool: cells by reference ("A1")
