@@ -78,7 +78,8 @@ bool saveQtPdf(const report::RenderedReport &report, const QString &path)
     QPdfWriter writer(path);
     writer.setResolution(600);
     writer.setPageLayout(report.pageSetup.pageLayout());
-    return report::paintPages(report, writer, 0, int(report.pages.size()) - 1, nullptr);
+    return report::paintPages(report, writer, 0, int(report.pages.size()) - 1, nullptr) ==
+           report::PaintOutcome::Painted;
 }
 
 bool saveCairoPdf(const report::RenderedReport &report, const QString &path)

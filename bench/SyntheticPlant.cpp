@@ -42,11 +42,12 @@ void seedPlant(DataModule &data, const Plant &plant, const QDate &last)
             "0, 0, 0, 0, 0, 0 from generate_series(1, :w) w cross join generate_series(0, :d - 1) d "
             "cross join generate_series(0, 1) k "
             "join accounts_dep.oper o on o.id = (select min(id) from accounts_dep.oper)"
-            " + (w * 37 + ((d + k) % 6) * 11) % :ops"),
+            " + (w * 37 + ((d + k) % 6) * 11 + case when :rotation > 0 then d / :rotation * 101 else 0 end) % :ops"),
         {{QStringLiteral("last"), last},
          {QStringLiteral("w"), plant.workers},
          {QStringLiteral("d"), plant.days},
-         {QStringLiteral("ops"), plant.products * 3}});
+         {QStringLiteral("ops"), plant.products * 3},
+         {QStringLiteral("rotation"), plant.rotationDays}});
     QString days;
     for (int day = 1; day <= 31; ++day)
         days += QStringLiteral(", coalesce(sum(time) filter (where extract(day from data) = %1), 0)").arg(day);
@@ -89,18 +90,28 @@ BusyMonth seedUpToLastMonth(DataModule &data, const Plant &plant)
     return month;
 }
 
-double serverTime(DataModule &data, const QString &sql, const QVariantMap &params)
+ServerRun serverRun(DataModule &data, const QString &sql, const QVariantMap &params)
 {
     Dataset explain(QStringLiteral("explain"), data);
     explain.setSql(QStringLiteral("explain (analyze, timing off) ") + sql);
     explain.setParams(params);
     explain.open();
     static const QRegularExpression time(QStringLiteral("(Planning|Execution) Time: ([0-9.]+) ms"));
-    double total = 0;
+    static const QRegularExpression disk(QStringLiteral("Disk(?: Usage)?: ([0-9]+)kB"));
+    ServerRun run;
     for (int row = 0; row < explain.recordCount(); ++row) {
-        const QRegularExpressionMatch match = time.match(explain.row(row).value(0).toString());
+        const QString line = explain.row(row).value(0).toString();
+        const QRegularExpressionMatch match = time.match(line);
         if (match.hasMatch())
-            total += match.captured(2).toDouble();
+            run.milliseconds += match.captured(2).toDouble();
+        const QRegularExpressionMatch spill = disk.match(line);
+        if (spill.hasMatch())
+            run.spilledKb += spill.captured(1).toDouble();
     }
-    return total;
+    return run;
+}
+
+double serverTime(DataModule &data, const QString &sql, const QVariantMap &params)
+{
+    return serverRun(data, sql, params).milliseconds;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
@@ -15,6 +14,8 @@ struct Plant
     int workers = 200;
     int products = 500;
     int days = 365;
+    // Days after which every worker moves on to other operations; 0: the same six all along.
+    int rotationDays = 0;
 };
 
 // The rest of an ERP's person table, beside the plant's workers: customers, suppliers and
@@ -40,8 +41,14 @@ struct BusyMonth
 // Seeds the plant up to the end of last month and counts that month's records.
 BusyMonth seedUpToLastMonth(DataModule &data, const Plant &plant);
 
-// The server's own planning and execution time of one statement, in milliseconds.
+// The server's own planning and execution time of one statement, in milliseconds, and what its
+// sorts, hashes and aggregates wrote to disk for want of working memory, in kilobytes.
+struct ServerRun
+{
+    double milliseconds = 0;
+    double spilledKb = 0;
+};
+ServerRun serverRun(DataModule &data, const QString &sql, const QVariantMap &params);
 double serverTime(DataModule &data, const QString &sql, const QVariantMap &params);
 
 double median(std::vector<double> values);
-

@@ -11,17 +11,24 @@
 #include "reports/ReportLauncher.h"
 #include "reports/ReportLayouts.h"
 #include "reports/ReportOutput.h"
+#include "reports/engine/paged_report.h"
 #include "reports/engine/pdf_export.h"
+#include "reports/engine/report_generator.h"
+#include "reports/engine/report_preview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-
+#include <malloc.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -79,13 +86,6 @@ void print(const char *what, const Timing &t)
     printGoal("the report in all", t.fetch + t.layout + t.pdf, " ms", 600);
 }
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
 struct NamedReport
 {
     PeriodReport report;
@@ -97,11 +97,124 @@ const NamedReport Reports[] = {{PeriodReport::Workers, "workers"},
                                {PeriodReport::WorkersDetail, "workers-detail"},
                                {PeriodReport::ProductsDetail, "products-detail"}};
 
-// A year of a plant: each report once, as the report window makes it (its own query with the
-// reports' working memory), its query also timed at the server's default working memory.
-void timeYear(DataModule &data, const QString &pdf)
+// The program's peak resident memory since the last reset, in megabytes: the kernel's
+// high-water mark, which clear_refs sets back to what the program holds now.
+void resetPeakMemory()
 {
-    const Plant plant{2000, 2000, 300};
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+class PageCounter final : public report::PageSink
+{
+public:
+    void addPage(report::Page &&) override { ++pages; }
+    int pages = 0;
+};
+
+// One run of piecework-cli, as an accountant's script would make it: its time and its peak
+// resident memory, which the kernel reports for that child alone.
+struct CommandRun
+{
+    double seconds = 0;
+    double peakMegabytes = 0;
+    int exitCode = -1;
+};
+
+CommandRun runCommand(const QStringList &arguments)
+{
+    const QByteArray program =
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/../src/piecework-cli")).toLocal8Bit();
+    std::vector<QByteArray> words{program};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    CommandRun run;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t child = 0;
+    if (posix_spawn(&child, program.constData(), nullptr, nullptr, argv.data(), environ) != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.peakMegabytes = usage.ru_maxrss / 1024.0;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The preview of a year's report from its rows: its first page painted, a jump to the last
+// page, a zoom step; each in milliseconds.
+void timePreview(PreparedReport prepared)
+{
+    QElapsedTimer timer;
+    timer.start();
+    report::PagedReport pages(std::move(prepared.layout), std::move(prepared.rows));
+    pages.layOutNextPage();
+    report::ReportPreview preview(pages);
+    preview.show();
+    preview.grab();
+    const double first = timer.nsecsElapsed() / 1e6;
+    const int laidOutAtFirst = pages.pageCount();
+    timer.restart();
+    preview.lastPage();
+    preview.grab();
+    const double last = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    preview.zoomIn();
+    preview.grab();
+    const double zoom = timer.nsecsElapsed() / 1e6;
+    std::printf("%-16s preview: first page %7.1f ms (%d pages laid out by then), last page %7.1f ms (%d pages), "
+                "zoom %5.1f ms, peak memory %6.0f MB\n",
+                "", first, laidOutAtFirst, last, pages.pageCount(), zoom, peakMegabytes());
+    printGoal("the preview's first page", first, " ms", 1000);
+}
+
+// piecework-cli making the report. A child's peak memory as the kernel reports it is at least
+// the parent's own high-water mark when it started it, so the bench gives back what it can and
+// sets its mark to what it holds now first; that floor is shown beside the figure.
+void timeCommand(const char *name, const QString &database, const QString &server, const QDate &from, const QDate &to,
+                 const QString &pdf)
+{
+    malloc_trim(0);
+    resetPeakMemory();
+    const double floor = peakMegabytes();
+    const CommandRun command =
+        runCommand({QStringLiteral("report"), QString::fromUtf8(name), QStringLiteral("--database"), database,
+                    QStringLiteral("--server"), server, QStringLiteral("--from"), from.toString(Qt::ISODate),
+                    QStringLiteral("--to"), to.toString(Qt::ISODate), QStringLiteral("--pdf"), pdf});
+    std::printf("%-16s piecework-cli report: exit code %d, %.2f s, peak memory %.0f MB (the bench held %.0f MB), "
+                "PDF %.1f MB\n",
+                "", command.exitCode, command.seconds, command.peakMegabytes, floor, QFileInfo(pdf).size() / 1048576.0);
+    printGoal("piecework-cli's report in all", command.seconds, " s", 10);
+    printGoal("piecework-cli's peak memory", command.peakMegabytes, " MB", 1024);
+}
+
+// A year of a plant: each report once, as the report window and the command line make it (its
+// own query with the reports' working memory, the rows taken once, the PDF written page by
+// page), its query also run at the server's default working memory; then the same report by
+// piecework-cli in a process of its own.
+void timeYear(DataModule &data, const QString &database, const QString &server, const QString &pdf)
+{
+    // Every month each worker moves on to other operations, as a year's work does.
+    const Plant plant{2000, 2000, 300, 30};
     const QDate to = previousMonth(QDate::currentDate()).second;
     const QDate from = to.addYears(-1);
     QElapsedTimer seeding;
@@ -112,28 +225,45 @@ void timeYear(DataModule &data, const QString &pdf)
     const int records = data.count(QStringLiteral("select count(*) as cnt from accounts_dep.smena "
                                                   "where data >= :data1 and data < :data2"),
                                    period);
-    std::printf("year %s to %s: %d workers, %d records (seeded in %.1f s), peak memory %.0f MB\n",
+    std::printf("year %s to %s: %d workers, %d records (seeded in %.1f s), the reports' working memory %s\n",
                 qPrintable(from.toString(QStringLiteral("dd.MM.yyyy"))),
                 qPrintable(to.toString(QStringLiteral("dd.MM.yyyy"))), plant.workers, records,
-                seeding.elapsed() / 1000.0, peakMegabytes());
+                seeding.elapsed() / 1000.0, ReportQuery::WorkingMemory);
     for (const NamedReport &r : Reports) {
-        const double defaultMemory = serverTime(data, periodReportSql(r.report), period);
+        const QString sql = periodReportSql(r.report);
+        const ServerRun atDefault = serverRun(data, sql, period);
         const ReportQuery query(data, QStringLiteral("t_Report"));
-        const double server = serverTime(data, periodReportSql(r.report), period);
-        report::ReportLayout layout = periodReportLayout(r.report);
-        layout.setLabelText(QStringLiteral("QRLabel1"), periodReportTitle(r.report, from, to));
-        const double fetch = millisecondsOf([&] { openPeriodReport(*query, r.report, from, to, ProductKind::All); });
-        report::RenderedReport pages;
-        const double layoutTime = millisecondsOf([&] { pages = renderDataset(layout, *query); });
-        const double pdfTime = millisecondsOf([&] { report::savePdf(pages, pdf); });
-        const double total = fetch + layoutTime + pdfTime;
-        const double ours = std::max(0.0, fetch - server) + layoutTime + pdfTime;
-        std::printf("%-16s %5d pages  query %8.1f ms (at the default working memory %8.1f ms)  fetch %8.1f ms  "
-                    "layout %8.1f ms  pdf %8.1f ms  total %8.1f ms\n",
-                    r.name, int(pages.pages.size()), server, defaultMemory, fetch, layoutTime, pdfTime, total);
+        const ServerRun atReports = serverRun(data, sql, period);
+        resetPeakMemory();
+        QElapsedTimer timer;
+        timer.start();
+        PreparedReport prepared = preparePeriodReport(*query, r.report, from, to, ProductKind::All);
+        const double fetch = timer.nsecsElapsed() / 1e6;
+        PageCounter counter;
+        timer.restart();
+        report::generateReport(prepared.layout, prepared.rows, counter);
+        const double layout = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        report::PdfWriter writer(prepared.layout.page, pdf);
+        report::generateReport(prepared.layout, prepared.rows, writer);
+        writer.finish();
+        const double layoutAndPdf = timer.nsecsElapsed() / 1e6;
+        const double peak = peakMegabytes();
+        const double total = fetch + layoutAndPdf;
+        const double ours = std::max(0.0, fetch - atReports.milliseconds) + layoutAndPdf;
+        std::printf("%-16s %5d pages %7d rows  query %7.1f ms, %6.0f MB on disk (at the default working memory "
+                    "%7.1f ms, %6.0f MB on disk)  fetch %7.1f ms  layout %7.1f ms  layout and PDF %7.1f ms  "
+                    "total %7.1f ms\n",
+                    r.name, counter.pages, prepared.rows.rowCount(), atReports.milliseconds, atReports.spilledKb / 1024,
+                    atDefault.milliseconds, atDefault.spilledKb / 1024, fetch, layout, layoutAndPdf, total);
         printGoal("the year's report in all", total / 1000, " s", 10);
-        printGoal("ours beside the query", ours / server, "x", 1);
-        printGoal("peak memory of the program so far", peakMegabytes(), " MB", 1024);
+        printGoal("ours beside the query", ours / atReports.milliseconds, "x", 1);
+        printGoal("peak memory of the report", peak, " MB", 1024);
+        if (r.report == PeriodReport::WorkersDetail)
+            timePreview(std::move(prepared));
+        else
+            prepared = {};
+        timeCommand(r.name, database, server, from, to, pdf);
     }
 }
 
@@ -142,6 +272,8 @@ void timeYear(DataModule &data, const QString &pdf)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each figure shows as soon as it is measured, also through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments();
     const bool year = args.removeAll(QStringLiteral("--year")) > 0;
@@ -157,7 +289,7 @@ int main(int argc, char *argv[])
     try {
         data.connectTo(connectionString(args.at(1), args.at(2)));
         if (year) {
-            timeYear(data, dir.filePath(QStringLiteral("y.pdf")));
+            timeYear(data, args.at(1), args.at(2), dir.filePath(QStringLiteral("y.pdf")));
             return 0;
         }
         QElapsedTimer seeding;

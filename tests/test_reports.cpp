@@ -222,6 +222,7 @@ void ReportsTest::workersReportLayout()
 
     // A Russian desktop prints the figures as its screens show them.
     const ScopedDefaultLocale russian(QLocale(QLocale::Russian, QLocale::Russia));
+    openPeriodReport(*query, PeriodReport::Workers, From, To, ProductKind::All);  // the report took the rows
     const QStringList russianTexts = pageTexts(renderDataset(layout, *query));
     QVERIFY(russianTexts.contains(QStringLiteral("27,500")));
     QCOMPARE(russianTexts.count(QStringLiteral("32,50")), 2);
@@ -384,19 +385,21 @@ void ReportsTest::nullKindBelongsToNeitherChoice()
     QFETCH(int, kind);
     QFETCH(int, addedRows);
     const std::unique_ptr<Dataset> query = m_session->data.newQuery(QStringLiteral("t_Report"));
+    int rows = 0;
     const auto blanksPrinted = [&] {
-        return pageTexts(generatePeriodReport(*query, PeriodReport(report), From, To, ProductKind(kind)))
-            .count(QStringLiteral("Заготовки"));
+        const PreparedReport prepared = preparePeriodReport(*query, PeriodReport(report), From, To, ProductKind(kind));
+        rows = prepared.rows.rowCount();
+        return pageTexts(report::generateReport(prepared.layout, prepared.rows)).count(QStringLiteral("Заготовки"));
     };
     const int blanksBefore = blanksPrinted();
-    const int rowsBefore = query->recordCount();
+    const int rowsBefore = rows;
     Fixture &plant = m_session->plant;
     const int grinding = plant.product(QStringLiteral("ШЛ-1"), QStringLiteral("Шлифовка"), 1.0);
     const int noKind = plant.operation(grinding, plant.operationType(QStringLiteral("Шлифовка")), 0, {3.0});
     m_session->db.exec(QStringLiteral("update accounts_dep.oper set naimen = null where id = :id"), {{"id", noKind}});
     plant.record(101, grinding, noKind, From.addDays(3), 1, QStringLiteral("ok"), 2, 0, 3.0);
     QCOMPARE(blanksPrinted() - blanksBefore, addedRows);
-    QCOMPARE(query->recordCount() - rowsBefore, addedRows);
+    QCOMPARE(rows - rowsBefore, addedRows);
 }
 
 void ReportsTest::plantScaleReportsKeepTextsInTheirBoxes_data()

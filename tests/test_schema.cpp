@@ -168,19 +168,19 @@ void SchemaTest::commandLineSaysWhatItDid()
     };
     QString output;
     QCOMPARE(cli({"check"}, &output), 0);
-    QVERIFY2(output.contains(QStringLiteral("\nNothing missing.\n")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("\nВсё на месте.\n")), qPrintable(output));
     QCOMPARE(cli({"apply"}, &output), 0);
-    QVERIFY2(output.contains(QStringLiteral("\nNothing changed: the database is up to date.\n")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("\nНичего не изменено: в базе данных всё на месте.\n")), qPrintable(output));
     QCOMPARE(cli({"apply", "--user", "x;UID=postgres"}), 2);
     QCOMPARE(cli({"drop"}), 2);
 
     m_session->db.exec(QStringLiteral("drop index accounts_dep.norm_operation"));
     QCOMPARE(cli({"check"}, &output), 1);
-    QVERIFY2(output.contains(QStringLiteral("MISSING index norm_operation")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("НЕТ       индекс norm_operation")), qPrintable(output));
     m_session->db.exec(QStringLiteral("drop table hrms_staffpos.staffpos"));
     QCOMPARE(cli({"apply"}, &output), 1);
-    QVERIFY2(output.contains(QStringLiteral("MISSING table hrms_staffpos.staffpos")), qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("The program never creates them")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("НЕТ       таблица hrms_staffpos.staffpos")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("Программа никогда не создаёт их")), qPrintable(output));
 }
 
 QTEST_MAIN(SchemaTest)

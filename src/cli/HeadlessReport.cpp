@@ -7,6 +7,7 @@
 #include "reports/ReportOutput.h"
 #include "reports/engine/pdf_export.h"
 #include "reports/engine/report_error.h"
+#include "reports/engine/report_generator.h"
 
 #include <QTextStream>
 
@@ -71,12 +72,12 @@ Request readRequest(const CommandArguments &arguments)
     return request;
 }
 
-report::RenderedReport generate(const Request &request, DataModule &data)
+PreparedReport prepare(const Request &request, DataModule &data)
 {
     const ReportQuery query(data, QStringLiteral("report"));
     if (request.hours)
-        return generateHoursSheet(*query, request.month.month, request.month.year);
-    return generatePeriodReport(*query, request.report, request.period.from, request.period.to, request.kind);
+        return prepareHoursSheet(*query, request.month.month, request.month.year);
+    return preparePeriodReport(*query, request.report, request.period.from, request.period.to, request.kind);
 }
 
 }  // namespace
@@ -91,9 +92,13 @@ int runHeadlessReport(const QStringList &arguments, QTextStream &errors)
         const QString pdf = requiredOption(given, QStringLiteral("pdf"));
         const std::unique_ptr<DataModule> data = connectedModule(given);
         try {
-            const report::RenderedReport pages = generate(request, *data);
+            const PreparedReport prepared = prepare(request, *data);
+            // Each page is written as soon as it is laid out and let go: a year's report holds
+            // its rows and one page, never all its pages.
+            report::PdfWriter writer(prepared.layout.page, pdf);
+            report::generateReport(prepared.layout, prepared.rows, writer);
             QString failure;
-            if (!report::savePdf(pages, pdf, &failure)) {
+            if (!writer.finish(&failure)) {
                 errors << failure << '\n';
                 return 1;
             }

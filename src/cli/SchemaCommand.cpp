@@ -7,93 +7,124 @@
 #include "data/DatabaseError.h"
 #include "data/SchemaSetup.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
 
 const char *const Usage =
-    "usage: piecework-cli schema check|apply --database DB --server SERVER [--user ROLE]\n"
+    "Использование: piecework-cli schema check|apply --database БАЗА --server СЕРВЕР [--user РОЛЬ]\n"
     "\n"
-    "  check            lists what the program needs in the database and what is missing\n"
-    "  apply            creates what is missing and upgrades the program's own schema, in one\n"
-    "                   transaction; never drops or rewrites data\n"
-    "  --database DB    the database name\n"
-    "  --server SERVER  a host name, an address or a unix-socket directory\n"
-    "  --user ROLE      the role to connect as, the database's owner (default: the program's role\n"
-    "                   sys); its password comes from PGPASSWORD or ~/.pgpass\n"
+    "  check            перечисляет, что программе нужно в базе данных и чего в ней нет\n"
+    "  apply            создаёт недостающее и обновляет собственную схему программы одной\n"
+    "                   транзакцией; данные не удаляются и не переписываются\n"
+    "  --database БАЗА  имя базы данных\n"
+    "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+    "  --user РОЛЬ      под какой ролью подключаться: владелец базы данных (по умолчанию общая\n"
+    "                   роль программы sys); её пароль из PGPASSWORD или ~/.pgpass\n"
     "\n"
-    "The ERP's tables are never created: without them both commands refuse.\n"
-    "Exit status: 0 up to date or applied, 1 missing (check), refused or database error,\n"
-    "2 bad argument.\n";
+    "Таблицы ERP программа никогда не создаёт: без них обе команды отказываются работать.\n"
+    "Код выхода: 0 всё на месте или создано, 1 чего-то нет (check), отказ или ошибка базы данных,\n"
+    "2 неверный параметр.\n";
+
+// "table smena" as the report says it: the kind of object in words, its name as it stands.
+QString objectInWords(const QString &item)
+{
+    static const QHash<QString, QString> kinds{
+        {QStringLiteral("schema"), QStringLiteral("схема")},
+        {QStringLiteral("table"), QStringLiteral("таблица")},
+        {QStringLiteral("view"), QStringLiteral("представление")},
+        {QStringLiteral("index"), QStringLiteral("индекс")},
+        {QStringLiteral("column"), QStringLiteral("столбец")},
+        {QStringLiteral("constraint"), QStringLiteral("ограничение")},
+        {QStringLiteral("trigger"), QStringLiteral("триггер")},
+        {QStringLiteral("function"), QStringLiteral("функция")},
+        {QStringLiteral("type"), QStringLiteral("тип")},
+    };
+    const qsizetype blank = item.indexOf(u' ');
+    const QString kind = item.left(blank);
+    QString words = kinds.contains(kind) ? kinds.value(kind) + item.mid(blank) : item;
+    words.replace(QStringLiteral(" (changed)"), QStringLiteral(" (изменено)"));
+    return words;
+}
 
 void printList(QTextStream &output, const char *status, const QStringList &items)
 {
     for (const QString &item : items)
-        output << "  " << status << ' ' << item << '\n';
+        output << "  " << status << ' ' << objectInWords(item) << '\n';
+}
+
+void printStatements(QTextStream &output, const char *status, const QStringList &statements, const char *advice = "")
+{
+    for (const QString &statement : statements)
+        output << "  " << status << ' ' << statement << ';' << advice << '\n';
 }
 
 void printReport(const SchemaReport &report, SchemaMode mode, QTextStream &output)
 {
     const bool applying = mode == SchemaMode::Apply;
-    output << "ERP objects the program reads (never created by it):\n";
-    printList(output, "ok     ", report.erpPresent);
-    printList(output, "MISSING", report.erpMissing);
+    const char *const present = "есть     ";
+    const char *const missing = applying ? "создано  " : "НЕТ      ";
+    const char *const granting = applying ? "выполнено" : "нужно    ";
+    output << "Объекты ERP, которые программа читает (сама их не создаёт):\n";
+    printList(output, present, report.erpPresent);
+    printList(output, "НЕТ      ", report.erpMissing);
     if (report.roleMissing)
-        output << "The program's role " << ProgramRole << " does not exist: a superuser creates it (create role "
-               << ProgramRole << " login password …) with the password the program uses.\n";
-    output << "Schema version: " << report.recordedVersion << " in the database, " << report.programVersion
-           << " in this program\n";
+        output << "Роли программы " << ProgramRole << " нет: её создаёт суперпользователь (create role " << ProgramRole
+               << " login password …) с паролем, который знает программа.\n";
+    output << "Версия схемы: " << report.recordedVersion << " в базе данных, " << report.programVersion
+           << " у этой программы\n";
     if (report.recordedVersion > report.programVersion)
-        output << "The database was set up by a newer program: use that program's piecework-cli.\n";
+        output << "База данных подготовлена более новой программой: пользуйтесь её piecework-cli.\n";
     if (applying && report.refused())
         return;
-    output << "The program's own objects (schema accounts_dep):\n";
+    output << "Собственные объекты программы (схема accounts_dep):\n";
     // Columns present are many and say little: they are counted, missing ones are named.
     const QStringList columns = report.ownPresent.filter(QRegularExpression(QStringLiteral("^column ")));
     QStringList others = report.ownPresent;
     others.removeIf([](const QString &item) { return item.startsWith(QLatin1String("column ")); });
-    printList(output, "ok     ", others);
+    printList(output, present, others);
     if (!columns.isEmpty())
-        output << "  ok      " << columns.size() << " columns\n";
-    printList(output, applying ? "created" : "MISSING", report.ownMissing);
-    output << "Rights of the program's role " << ProgramRole << ":\n";
+        output << "  " << present << " столбцов: " << columns.size() << '\n';
+    printList(output, missing, report.ownMissing);
+    output << "Права роли программы " << ProgramRole << ":\n";
     if (report.grantsNeeded.isEmpty() && report.grantsRefused.isEmpty() && !report.roleMissing)
-        output << "  all held\n";
-    for (const QString &grant : report.grantsNeeded)
-        output << "  " << (applying ? "applied:       " : "would apply:   ") << grant << ";\n";
-    for (const QString &grant : report.grantsRefused)
-        output << "  NOT GRANTED:   " << grant << ";  (ask the owner of these objects)\n";
+        output << "  все есть\n";
+    printStatements(output, granting, report.grantsNeeded);
+    printStatements(output, "НЕ ДАНО   ", report.grantsRefused, "  (попросите владельца этих объектов)");
     if (report.roleMissing || !report.erpMissing.isEmpty())
         return;
-    output << "Accounts of the gate and the roles (the server's, shared by its databases):\n";
+    output << "Учётные записи входа и ролей (общие для всех баз данных сервера):\n";
     if (report.accountsMissing.isEmpty())
-        output << "  all present\n";
-    printList(output, applying ? "created" : "MISSING", report.accountsMissing);
-    output << "Rights of the accounts in this database:\n";
+        output << "  все есть\n";
+    for (const QString &account : report.accountsMissing)
+        output << "  " << missing << ' ' << account << '\n';
+    output << "Права учётных записей в этой базе данных:\n";
     if (report.accountRights.isEmpty() && report.accountReadsRefused.isEmpty())
-        output << "  all held\n";
-    for (const QString &statement : report.accountRights)
-        output << "  " << (applying ? "applied:       " : "would apply:   ") << statement << ";\n";
+        output << "  все есть\n";
+    printStatements(output, granting, report.accountRights);
     for (const QString &refused : report.accountReadsRefused)
-        output << "  CANNOT READ:   " << refused << "  (ask the ERP's owner to grant select on it)\n";
+        output << "  НЕ ЧИТАЕТ  " << refused << "  (попросите владельца ERP дать на неё select)\n";
     if (applying && report.accountsMissing.size() > 1)
-        output << "No key opens a new role account yet: give each its key with piecework-cli role set-key.\n";
+        output << "Ни один ключ пока не открывает новые учётные записи ролей: задайте каждой ключ командой "
+                  "piecework-cli role set-key.\n";
 }
 
 QString summary(const SchemaReport &report, SchemaMode mode)
 {
     if (!report.erpMissing.isEmpty())
-        return QStringLiteral("Refused: the ERP's objects above are missing. The program never creates them on a plant "
-                              "database; check the database name, or install the ERP first.");
+        return QStringLiteral("Отказ: нет объектов ERP, перечисленных выше. Программа никогда не создаёт их в базе "
+                              "завода; проверьте имя базы данных или сначала установите ERP.");
     if (report.refused())
-        return QStringLiteral("Refused: nothing was changed.");
+        return QStringLiteral("Отказ: ничего не изменено.");
     if (report.upToDate())
-        return mode == SchemaMode::Apply ? QStringLiteral("Nothing changed: the database is up to date.")
-                                         : QStringLiteral("Nothing missing.");
+        return mode == SchemaMode::Apply ? QStringLiteral("Ничего не изменено: в базе данных всё на месте.")
+                                         : QStringLiteral("Всё на месте.");
     return mode == SchemaMode::Apply
-               ? QStringLiteral("Applied, version %1.").arg(report.programVersion)
-               : QStringLiteral("Missing: run piecework-cli schema apply as the database's owner.");
+               ? QStringLiteral("Выполнено, версия %1.").arg(report.programVersion)
+               : QStringLiteral("Не хватает объектов: выполните piecework-cli schema apply от имени владельца базы "
+                                "данных.");
 }
 
 }  // namespace
@@ -121,7 +152,7 @@ int runSchemaCommand(const QStringList &arguments, QTextStream &output, QTextStr
             // The check tries every step in a transaction it rolls back, so it needs the rights
             // that apply needs.
             if (error.sqlState() == QLatin1String("42501"))
-                errors << "Permission denied: check and apply run as the database's owner (--user ROLE).\n";
+                errors << "Недостаточно прав: check и apply выполняются от имени владельца базы данных (--user РОЛЬ).\n";
             throw;
         }
     });

@@ -4,6 +4,7 @@
 #include "data/OdbcStatement.h"
 
 #include <algorithm>
+#include <utility>
 
 Dataset::Dataset(const QString &name, DataModule &module, QObject *parent)
     : QObject(parent)
@@ -54,6 +55,20 @@ void Dataset::close()
     m_current = -1;
     emit rowsReset();
     emit currentChanged(m_current);
+}
+
+QVector<Dataset::Row> Dataset::takeRows()
+{
+    QVector<Row> shown;
+    if (m_visible.size() == m_rows.size()) {
+        shown = std::move(m_rows);
+    } else {
+        shown.reserve(m_visible.size());
+        for (const int index : std::as_const(m_visible))
+            shown.push_back(std::move(m_rows[index]));
+    }
+    close();
+    return shown;
 }
 
 void Dataset::reopen()

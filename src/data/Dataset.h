@@ -22,6 +22,9 @@ public:
     // Runs the statement with the current parameters; a failure leaves the dataset closed.
     void open();
     void close();
+    // The rows that pass the filter, moved out, and the dataset closed: a report takes a year's
+    // rows without a second copy of them.
+    QVector<Row> takeRows();
     // Close and open again with the same parameters.
     void reopen();
     bool isOpen() const { return m_open; }

@@ -12,9 +12,12 @@ class ReportQuery
 {
 public:
     static constexpr int LimitMs = 10 * 60 * 1000;
-    // Enough for the sorts and groupings of a year's records to stay in memory instead of
-    // spilling to disk, as they do at the server's default from about 100,000 records.
-    static constexpr const char *WorkingMemory = "256MB";
+    // Enough for the sorts of a year's records, shared out among the server's parallel workers,
+    // to stay in memory instead of spilling to disk, as they do at the server's default from
+    // about 100,000 records. Not more: where one sort of the whole year seems to fit, the
+    // planner gives up its parallel workers, the sort spills after all and a year's worker
+    // report takes half as long again.
+    static constexpr const char *WorkingMemory = "64MB";
 
     ReportQuery(DataModule &data, const QString &name);
     ~ReportQuery();

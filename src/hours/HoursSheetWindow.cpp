@@ -275,7 +275,7 @@ void HoursSheetWindow::print()
 {
     previewReport(m_services.messages, m_services.reports, [&] {
         const ReportQuery query(m_data, QStringLiteral("H_Tabel"));
-        return generateHoursSheet(*query, month(), year());
+        return prepareHoursSheet(*query, month(), year());
     });
 }
 

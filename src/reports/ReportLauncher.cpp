@@ -144,7 +144,7 @@ void ReportLauncher::runReport(PeriodReport report)
 {
     previewReport(m_services.messages, m_services.reports, [&] {
         const ReportQuery query(m_data, QStringLiteral("t_Report"));
-        return generatePeriodReport(*query, report, periodStart(), periodEnd(), kind());
+        return preparePeriodReport(*query, report, periodStart(), periodEnd(), kind());
     });
 }
 

@@ -6,24 +6,35 @@
 
 #include <QApplication>
 
-void PreviewPresenter::present(const report::RenderedReport &pages, report::ReportPreview::ZoomMode zoom)
+#include <memory>
+
+void PreviewPresenter::present(report::PagedReport &report, report::ReportPreview::ZoomMode zoom)
 {
-    report::ReportPreview preview(pages, zoom, QApplication::activeWindow());
+    report::ReportPreview preview(report, zoom, QApplication::activeWindow());
     preview.exec();
 }
 
-void previewReport(Messages &messages, ReportPresenter &presenter,
-                   const std::function<report::RenderedReport()> &generate)
+void previewReport(Messages &messages, ReportPresenter &presenter, const std::function<PreparedReport()> &prepare)
 {
-    report::RenderedReport pages;
+    const auto failed = [&messages](const report::ReportError &error) {
+        messages.error(QStringLiteral("Ошибка"), QStringLiteral("Отчет не построен: %1").arg(error.message()));
+    };
+    std::unique_ptr<report::PagedReport> report;
     {
         BusyCursor busy;
         try {
-            pages = generate();
+            PreparedReport prepared = prepare();
+            report = std::make_unique<report::PagedReport>(std::move(prepared.layout), std::move(prepared.rows));
+            // The first page before the window opens: the rest are laid out while it shows.
+            report->layOutNextPage();
         } catch (const report::ReportError &error) {
-            messages.error(QStringLiteral("Ошибка"), QStringLiteral("Отчет не построен: %1").arg(error.message()));
+            failed(error);
             return;
         }
     }
-    presenter.present(pages, report::ReportPreview::ZoomMode::PageWidth);
+    try {
+        presenter.present(*report, report::ReportPreview::ZoomMode::PageWidth);
+    } catch (const report::ReportError &error) {
+        failed(error);
+    }
 }

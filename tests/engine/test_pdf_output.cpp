@@ -3,6 +3,7 @@
 #include "reports/engine/pdf_export.h"
 #include "reports/engine/report_generator.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -89,6 +90,38 @@ private slots:
 
         const QString check = runTool("qpdf", {"--check", path});
         QVERIFY2(check.contains("No syntax or stream encoding errors found"), qPrintable(check));
+    }
+
+    // A year's report is written as it is laid out, a page at a time, the file growing past the
+    // writer's buffer many times: the same bytes as the pages written at once, and a sound file.
+    void pageByPagePdfEqualsTheWholeReportsPdf()
+    {
+        ReportLayout layout = fixtures::workerReportLayout();
+        layout.setLabelText("QRLabel1", "Отчет по рабочим за период с 01.01.2024 по 01.01.2025");
+        QVector<QVector<QVariant>> rows;
+        for (int n = 0; n < 40000; ++n)
+            rows.append({QString("Рабочий %1").arg(n / 40), QString("Группа %1").arg(n % 7), n % 2, "Покраска", n % 5,
+                         n, n * 0.25});
+        const ReportData data = fixtures::workerRows(rows);
+        QTemporaryDir dir;
+        const QString whole = dir.filePath("whole.pdf");
+        const QString streamed = dir.filePath("streamed.pdf");
+        const RenderedReport pages = generateReport(layout, data);
+        QVERIFY(pages.pages.size() > 1000);
+        QVERIFY(savePdf(pages, whole));
+
+        PdfWriter writer(layout.page, streamed);
+        generateReport(layout, data, writer);
+        QVERIFY(!QFile::exists(streamed));  // appears only when whole
+        QString error;
+        QVERIFY2(writer.finish(&error), qPrintable(error));
+
+        QFile a(whole), b(streamed);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY2(a.size() > 2 * 1024 * 1024, qPrintable(QString::number(a.size())));
+        QVERIFY(a.readAll() == b.readAll());
+        const QString check = runTool("qpdf", {"--check", streamed});
+        QVERIFY2(check.contains("No syntax or stream encoding errors found"), qPrintable(check.right(500)));
     }
 
     void unwritablePathFailsWithMessage()

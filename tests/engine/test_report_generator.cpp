@@ -1,4 +1,5 @@
 #include "engine/report_fixtures.h"
+#include "reports/engine/paged_report.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_generator.h"
 #include "reports/engine/text_fit.h"
@@ -191,6 +192,25 @@ private slots:
         QCOMPARE(nextRow, rowCount + 1);  // every row once, in order
         QCOMPARE(lines(report, pageCount - 1).at(lines(report, pageCount - 1).size() - 2),
                  QString::number(rowCount * (rowCount + 1) / 2));
+    }
+
+    // The preview asks for pages as they are looked at: laid out in turns, the pages are those
+    // of the whole report at once, page counts included, and none is laid out twice.
+    void pagesLaidOutInTurnsAreThoseOfTheWholeReport()
+    {
+        const ReportLayout layout = longLayout();
+        const RenderedReport whole = generateReport(layout, numberedRows(120, "Группа А"));
+        PagedReport paged(layout, numberedRows(120, "Группа А"));
+        QCOMPARE(paged.pageCount(), 0);
+        paged.layOutTo(1);
+        QCOMPARE(paged.pageCount(), 2);
+        QVERIFY(!paged.isComplete());
+        QCOMPARE(lines(paged.pages(), 1), lines(whole, 1));
+        paged.layOutAll();
+        QVERIFY(paged.isComplete());
+        QVERIFY(!paged.layOutNextPage());
+        QCOMPARE(paged.pageCount(), whole.pages.size());
+        QCOMPARE(lines(paged.pages()), lines(whole));
     }
 
     void linkedHeaderIsNeverLeftAloneAtPageFoot_data()

@@ -3,18 +3,43 @@
 #include "reports/engine/report_preview.h"
 
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace report;
 
 namespace {
 
-RenderedReport threePages()
+RenderedReport pages(int count)
 {
     QVector<QVector<QVariant>> rows;
-    for (int n = 0; n < 120; ++n)
+    for (int n = 0; n < 40 * count; ++n)
         rows.append({"Иванов", "Профиль", 0, "Покраска", 0, 1, 1.0});
     return generateReport(fixtures::workerReportLayout(), fixtures::workerRows(rows));
+}
+
+RenderedReport threePages()
+{
+    return pages(3);
+}
+
+QString runTool(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(tool), arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void printToFile(QPrinter &printer, const QString &path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
 }
 
 bool hasLabel(const QWidget &widget, const QString &text)
@@ -86,6 +111,65 @@ private slots:
         QVERIFY(preview.zoomPercent() >= wholePage);
         preview.fitWholePage();
         QCOMPARE(preview.zoomPercent(), wholePage);
+    }
+
+    void printsThePagesOfTheChosenRange_data()
+    {
+        QTest::addColumn<int>("range");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("all") << int(QPrinter::AllPages) << 0 << 0 << QStringList{"Стр. 1", "Стр. 2", "Стр. 3"};
+        QTest::newRow("from 2 to 3") << int(QPrinter::PageRange) << 2 << 3 << QStringList{"Стр. 2", "Стр. 3"};
+        QTest::newRow("past the end") << int(QPrinter::PageRange) << 3 << 9 << QStringList{"Стр. 3"};
+        QTest::newRow("current page") << int(QPrinter::CurrentPage) << 0 << 0 << QStringList{"Стр. 2"};
+    }
+
+    void printsThePagesOfTheChosenRange()
+    {
+        QFETCH(int, range);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, printed);
+        ReportPreview preview(threePages());
+        preview.showPage(1);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printToFile(printer, dir.filePath("печать.pdf"));
+        printer.setPrintRange(QPrinter::PrintRange(range));
+        printer.setFromTo(from, to);
+        QVERIFY(preview.printTo(printer));
+
+        const QString text = runTool("pdftotext", {"-layout", dir.filePath("печать.pdf"), "-"});
+        const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), printed.size());
+        for (int page = 0; page < pages.size(); ++page)
+            QVERIFY2(pages[page].contains(printed[page]), qPrintable(pages[page]));
+    }
+
+    // Printing shows its progress page by page; its cancel stops before the next page.
+    void cancelStopsPrinting()
+    {
+        ReportPreview preview(pages(60));
+        const int total = preview.pageCount();
+        QVERIFY(total > 20);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printToFile(printer, dir.filePath("печать.pdf"));
+        int pagesShown = -1;
+        QTimer cancel;
+        connect(&cancel, &QTimer::timeout, [&] {
+            QProgressDialog *progress = preview.findChild<QProgressDialog *>();
+            if (progress && progress->value() >= 3) {
+                QCOMPARE(progress->labelText(),
+                         QString("Печать страницы %1 из %2…").arg(progress->value() + 1).arg(total));
+                pagesShown = progress->value();
+                progress->cancel();
+            }
+        });
+        cancel.start(0);
+        QVERIFY(!preview.printTo(printer));
+        QVERIFY(pagesShown >= 3 && pagesShown < total);
     }
 };
 

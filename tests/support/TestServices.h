@@ -20,11 +20,12 @@ public:
 class RecordingPresenter final : public ReportPresenter
 {
 public:
-    void present(const report::RenderedReport &pages, report::ReportPreview::ZoomMode zoom) override
+    void present(report::PagedReport &report, report::ReportPreview::ZoomMode zoom) override
     {
         ++presented;
+        report.layOutAll();
         if (onPresent)
-            onPresent(pages, zoom);
+            onPresent(report.pages(), zoom);
     }
     std::function<void(const report::RenderedReport &, report::ReportPreview::ZoomMode)> onPresent;
     int presented = 0;

@@ -7,23 +7,28 @@
 
 namespace report {
 
-bool paintPages(const RenderedReport &report, QPagedPaintDevice &device, int firstPage, int lastPage, QString *error)
+PaintOutcome paintPages(const RenderedReport &report, QPagedPaintDevice &device, int firstPage, int lastPage,
+                        QString *error, const std::function<bool(int pagesDone)> &goOn)
 {
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error)
             *error = QStringLiteral("Не удалось начать вывод отчёта");
-        return false;
+        return PaintOutcome::Failed;
     }
     const QRectF paper = device.pageLayout().fullRectPixels(device.logicalDpiX());
     const QRectF target(QPointF(0, 0), paper.size());
     for (int page = firstPage; page <= lastPage; ++page) {
+        if (goOn && !goOn(page - firstPage)) {
+            painter.end();
+            return PaintOutcome::Cancelled;
+        }
         if (page > firstPage)
             device.newPage();
         paintPage(report, page, painter, target);
     }
     painter.end();
-    return true;
+    return PaintOutcome::Painted;
 }
 
 }  // namespace report

@@ -11,8 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <initializer_list>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -23,6 +28,10 @@ namespace {
 constexpr double pointsPerMm = 72 / 25.4;
 // Content streams are compressed fast rather than small: most of their bytes repeat.
 constexpr int streamCompression = 1;
+// The file is written in pieces of about this size.
+constexpr qsizetype flushBytes = 1 << 20;
+// Pages whose contents are being compressed while the next are written.
+constexpr int pagesInPacker = 8;
 
 // Appends a number with at most two decimals, which is finer than a hundredth of a point.
 // Appends a number given in hundredths.
@@ -153,39 +162,132 @@ struct UsedFont
     }
 };
 
-class PdfDocument
+// Compresses page contents on a thread of its own while the next pages are laid out and
+// written, two cores doing a year's report at once; the results come back in the order given.
+class StreamPacker
 {
 public:
-    explicit PdfDocument(const RenderedReport &report)
-        : m_report(report)
+    StreamPacker()
+        : m_thread([this] { run(); })
+    {}
+
+    ~StreamPacker()
     {
-        const QSizeF paper = report.pageSetup.paperSizeMm();
-        const QSize points = QPageSize(report.pageSetup.paper).sizePoints();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_work.notify_all();
+        m_thread.join();
+    }
+
+    void submit(QByteArray data)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_jobs.push_back({std::move(data), {}, false});
+        }
+        m_work.notify_all();
+    }
+
+    int pending() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return int(m_jobs.size());
+    }
+
+    // The oldest result, waited for.
+    QByteArray takeOldest()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_jobs.front().ready; });
+        QByteArray packed = std::move(m_jobs.front().packed);
+        m_jobs.pop_front();
+        --m_next;
+        return packed;
+    }
+
+private:
+    struct Job
+    {
+        QByteArray data;
+        QByteArray packed;
+        bool ready;
+    };
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_work.wait(lock, [this] { return m_stopping || m_next < m_jobs.size(); });
+            if (m_next >= m_jobs.size())
+                return;
+            // Only finished jobs leave the front, so this one stays where it is meanwhile.
+            Job &job = m_jobs[m_next++];
+            const QByteArray data = std::move(job.data);
+            lock.unlock();
+            QByteArray packed = compressed(data);
+            lock.lock();
+            job.packed = std::move(packed);
+            job.ready = true;
+            m_done.notify_all();
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<Job> m_jobs;
+    size_t m_next = 0;  // the first job not yet taken up by the thread
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+class PdfWriter::Document
+{
+public:
+    Document(const PageSetup &pageSetup, const QString &path)
+        : m_file(path)
+    {
+        const QSizeF paper = pageSetup.paperSizeMm();
+        const QSize points = QPageSize(pageSetup.paper).sizePoints();
         const bool landscape = paper.width() > paper.height();
         m_pageWidth = landscape ? std::max(points.width(), points.height()) : std::min(points.width(), points.height());
         m_pageHeight =
             landscape ? std::min(points.width(), points.height()) : std::max(points.width(), points.height());
-    }
-
-    QByteArray write()
-    {
-        m_out.reserve(1 << 20);
+        m_out.reserve(2 * flushBytes);
         m_out += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
         m_offsets.resize(3);  // 0 is free; 1 the catalog and 2 the page tree are written last
         m_resources = reserve();
-        QVector<int> pageObjects;
-        for (const Page &page : m_report.pages)
-            pageObjects.append(writePage(page));
+    }
+
+    void addPage(const Page &page)
+    {
+        m_pageObjects.append(writePage(page));
+        // A fixed number of pages in the packer, so the file is the same however fast it works.
+        while (m_packer.pending() > pagesInPacker)
+            writePackedContent();
+        if (m_out.size() >= flushBytes)
+            flush();
+    }
+
+    bool finish(QString *error)
+    {
+        while (!m_contentObjects.empty())
+            writePackedContent();
         writeFonts();
         writeResources();
-        writePageTree(pageObjects);
+        writePageTree(m_pageObjects);
         beginObject(1);
         m_out += "<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
         const int info = reserve();
         beginObject(info);
         m_out += "<< /Creator (piecework) /Producer (piecework) >>\nendobj\n";
         writeTrailer(info);
-        return std::move(m_out);
+        flush();
+        return m_file.commit(error);
     }
 
 private:
@@ -195,16 +297,36 @@ private:
         return int(m_offsets.size()) - 1;
     }
 
+    // What is written so far goes to the file, so no more than a page or so is held.
+    void flush()
+    {
+        m_file.write(m_out);
+        m_written += m_out.size();
+        m_out.resize(0);
+    }
+
+    qsizetype position() const { return m_written + m_out.size(); }
+
     void beginObject(int object)
     {
-        m_offsets[object] = m_out.size();
+        m_offsets[object] = position();
         appendNumber(m_out, object);
         m_out += " 0 obj\n";
     }
 
     void writeStream(int object, const QByteArray &data, const QByteArray &extraKeys = {})
     {
-        const QByteArray packed = compressed(data);
+        writePackedStream(object, compressed(data), extraKeys);
+    }
+
+    void writePackedContent()
+    {
+        writePackedStream(m_contentObjects.front(), m_packer.takeOldest());
+        m_contentObjects.pop_front();
+    }
+
+    void writePackedStream(int object, const QByteArray &packed, const QByteArray &extraKeys = {})
+    {
         beginObject(object);
         m_out += "<< /Length ";
         appendNumber(m_out, double(packed.size()));
@@ -254,7 +376,8 @@ private:
         m_out += " 0 R /Contents ";
         appendNumber(m_out, contentObject);
         m_out += " 0 R >>\nendobj\n";
-        writeStream(contentObject, content);
+        m_contentObjects.push_back(contentObject);
+        m_packer.submit(std::move(content));
         return pageObject;
     }
 
@@ -345,7 +468,7 @@ private:
     {
         // Texts of one font follow each other; the face is looked up when the font changes.
         if (!m_lastFont || !(font == *m_lastFont)) {
-            m_lastFont = &font;
+            m_lastFont = font;
             m_lastFace = &FontFace::of(font);
         }
         const FontFace *face = m_lastFace;
@@ -546,7 +669,7 @@ private:
 
     void writeTrailer(int info)
     {
-        const qsizetype xref = m_out.size();
+        const qsizetype xref = position();
         m_out += "xref\n0 " + QByteArray::number(m_offsets.size()) + "\n0000000000 65535 f \n";
         for (qsizetype object = 1; object < m_offsets.size(); ++object)
             m_out += QByteArray::number(m_offsets[object]).rightJustified(10, '0') + " 00000 n \n";
@@ -554,25 +677,51 @@ private:
                  QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     }
 
-    const RenderedReport &m_report;
+    WholeFile m_file;
     double m_pageWidth = 0;
     double m_pageHeight = 0;
-    QByteArray m_out;
+    QByteArray m_out;  // not yet in the file
+    qsizetype m_written = 0;
     QVector<qsizetype> m_offsets;
+    QVector<int> m_pageObjects;
+    std::deque<int> m_contentObjects;  // in the packer, oldest first
+    StreamPacker m_packer;
     int m_resources = 0;
     // Nodes stay where they are while fonts are added, so a page may hold on to one.
     std::map<const FontFace *, UsedFont> m_fonts;
-    const ReportFont *m_lastFont = nullptr;
+    std::optional<ReportFont> m_lastFont;
     long long m_textX = 0;
     long long m_textY = 0;
     const FontFace *m_lastFace = nullptr;
 };
 
-}  // namespace
+PdfWriter::PdfWriter(const PageSetup &pageSetup, const QString &path)
+    : m_document(std::make_unique<Document>(pageSetup, path))
+{}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::addPage(Page &&page)
+{
+    m_document->addPage(page);
+}
+
+void PdfWriter::write(const Page &page)
+{
+    m_document->addPage(page);
+}
+
+bool PdfWriter::finish(QString *error)
+{
+    return m_document->finish(error);
+}
 
 bool savePdf(const RenderedReport &report, const QString &path, QString *error)
 {
-    return writeWholeFile(path, PdfDocument(report).write(), error);
+    PdfWriter writer(report.pageSetup, path);
+    for (const Page &page : report.pages)
+        writer.write(page);
+    return writer.finish(error);
 }
 
 }  // namespace report

@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -87,12 +88,15 @@ ItemText formatted(const Value &value, const std::optional<NumberMask> &mask)
     return {value.toText(), number ? TextFit::Shrink : TextFit::Elide};
 }
 
-class Generator
+}  // namespace
+
+class ReportGenerator::Pages
 {
 public:
-    Generator(const ReportLayout &layout, const ReportData &data)
+    Pages(const ReportLayout &layout, const ReportData &data, std::optional<int> pageCount)
         : m_layout(layout)
         , m_data(data)
+        , m_pageCount(pageCount)
     {
         compile();
         const QSizeF paper = layout.page.paperSizeMm();
@@ -100,40 +104,75 @@ public:
         m_left = margins.left();
         m_width = paper.width() - margins.left() - margins.right();
         m_bodyBottom = paper.height() - margins.bottom() - totalHeight(m_pageFooters);
-        m_result.pageSetup = layout.page;
     }
 
-    RenderedReport run()
+    bool printsPageCount() const
     {
-        startPage();
-        const int groupCount = int(m_groups.size());
-        std::vector<Value> previousKeys;
-        for (int row = 0; row < m_data.rowCount(); ++row) {
-            std::vector<Value> keys = breakKeys(row);
-            int changedLevel = 0;
-            if (row > 0) {
-                while (changedLevel < groupCount && keys[changedLevel].equals(previousKeys[changedLevel]))
-                    ++changedLevel;
-                m_row = row - 1;
-                closeGroups(changedLevel);
-            }
-            m_row = row;
-            openGroups(changedLevel);
-            for (CompiledBand &detail : m_details)
-                printBand(detail);
-            accumulate();
-            previousKeys = std::move(keys);
+        const auto counts = [](const CompiledBand &band) {
+            return std::any_of(band.items.begin(), band.items.end(), [](const CompiledItem &item) {
+                return item.item->kind == Item::Kind::SystemData && item.item->system == Item::System::PageCount;
+            });
+        };
+        for (const std::vector<CompiledBand> *bands :
+             {&m_titles, &m_pageHeaders, &m_columnHeaders, &m_details, &m_summaries, &m_pageFooters}) {
+            if (std::any_of(bands->begin(), bands->end(), counts))
+                return true;
         }
+        return std::any_of(m_groups.begin(), m_groups.end(), [&](const CompiledGroup &group) {
+            return counts(group.header) || (group.footer && counts(*group.footer));
+        });
+    }
+
+    bool isFinished() const { return m_finished; }
+
+    bool layOutPage(PageSink &sink)
+    {
+        if (m_finished)
+            return false;
+        m_sink = &sink;
+        const int handedOn = m_pagesHandedOn;
+        if (m_pageNumber == 0)
+            startPage();
+        while (m_pagesHandedOn == handedOn) {
+            if (m_nextRow < m_data.rowCount())
+                layOutRow(m_nextRow++);
+            else
+                finishReport();
+        }
+        m_sink = nullptr;
+        return true;
+    }
+
+private:
+    void layOutRow(int row)
+    {
+        const int groupCount = int(m_groups.size());
+        std::vector<Value> keys = breakKeys(row);
+        int changedLevel = 0;
+        if (row > 0) {
+            while (changedLevel < groupCount && keys[changedLevel].equals(m_previousKeys[changedLevel]))
+                ++changedLevel;
+            m_row = row - 1;
+            closeGroups(changedLevel);
+        }
+        m_row = row;
+        openGroups(changedLevel);
+        for (CompiledBand &detail : m_details)
+            printBand(detail);
+        accumulate();
+        m_previousKeys = std::move(keys);
+    }
+
+    void finishReport()
+    {
         if (m_data.rowCount() > 0)
             closeGroups(0);
         for (CompiledBand &summary : m_summaries)
             printBand(summary);
         finishPage();
-        fillPageCounts();
-        return std::move(m_result);
+        m_finished = true;
     }
 
-private:
     void compile()
     {
         for (const Band &band : m_layout.bands) {
@@ -207,11 +246,11 @@ private:
         return height;
     }
 
-    EvaluationContext context() const { return {&m_data, m_row, int(m_result.pages.size())}; }
+    EvaluationContext context() const { return {&m_data, m_row, m_pageNumber}; }
 
     std::vector<Value> breakKeys(int row) const
     {
-        const EvaluationContext rowContext{&m_data, row, int(m_result.pages.size())};
+        const EvaluationContext rowContext{&m_data, row, m_pageNumber};
         std::vector<Value> keys;
         for (const CompiledGroup &group : m_groups)
             keys.push_back(group.breakExpression ? group.breakExpression->evaluate(rowContext) : Value());
@@ -277,11 +316,11 @@ private:
 
     void startPage()
     {
-        const bool firstPage = m_result.pages.isEmpty();
-        const qsizetype previousSize = firstPage ? 0 : m_result.pages.last().elements.size();
-        m_result.pages.append(Page());
+        const bool firstPage = m_pageNumber == 0;
+        ++m_pageNumber;
+        m_page = Page();
         // Pages of one report hold about as many elements each.
-        m_result.pages.last().elements.reserve(previousSize);
+        m_page.elements.reserve(m_previousPageSize);
         m_y = m_layout.page.marginsMm.top();
         for (CompiledBand &band : m_pageHeaders)
             emitBand(band);
@@ -305,6 +344,9 @@ private:
         m_y = m_bodyBottom;
         for (CompiledBand &band : m_pageFooters)
             emitBand(band);
+        m_previousPageSize = m_page.elements.size();
+        ++m_pagesHandedOn;
+        m_sink->addPage(std::move(m_page));
     }
 
     // Starts a new page unless `height` more fits on this one. A page that
@@ -328,34 +370,34 @@ private:
     void emitBand(CompiledBand &compiled, bool continuation = false)
     {
         const Band &band = *compiled.band;
-        Page &page = m_result.pages.last();
+        Page &page = m_page;
         if (band.background.isValid() || band.frame.isVisible()) {
             PageElement strip;
             strip.rectMm = QRectF(m_left, m_y, m_width, band.heightMm);
             strip.background = band.background;
             strip.frame = band.frame;
-            page.elements.append(strip);
+            page.elements.append(std::move(strip));
         }
         for (CompiledItem &compiledItem : compiled.items) {
             const Item &item = *compiledItem.item;
             PageElement element;
             element.rectMm = item.rectMm.translated(m_left, m_y);
             element.font = item.font;
-            ItemText text = itemText(compiledItem, int(page.elements.size()));
+            ItemText text = itemText(compiledItem);
             element.text = std::move(text.text);
             fitText(element, *compiledItem.face, text.fit, continuation ? item.continuationSuffix : QString());
             element.alignment = item.alignment;
             element.textColor = item.textColor;
             element.background = item.background;
             element.frame = item.frame;
-            page.elements.append(element);
+            page.elements.append(std::move(element));
             if (item.resetAfterPrint && compiledItem.expression)
                 compiledItem.expression->resetAggregates();
         }
         m_y += band.heightMm;
     }
 
-    ItemText itemText(const CompiledItem &compiled, int elementIndex)
+    ItemText itemText(const CompiledItem &compiled)
     {
         const Item &item = *compiled.item;
         switch (item.kind) {
@@ -366,35 +408,22 @@ private:
         case Item::Kind::Expression:
             return formatted(compiled.expression->evaluate(context()), compiled.mask);
         case Item::Kind::SystemData:
-            return {systemText(item, elementIndex), TextFit::Shrink};
+            return {systemText(item), TextFit::Shrink};
         }
         return {};
     }
 
-    QString systemText(const Item &item, int elementIndex)
+    QString systemText(const Item &item) const
     {
         switch (item.system) {
         case Item::System::PageNumber:
-            return item.text + QString::number(m_result.pages.size());
+            return item.text + QString::number(m_pageNumber);
         case Item::System::PageCount:
-            m_pendingPageCounts.push_back({int(m_result.pages.size()) - 1, elementIndex});
-            return item.text;
+            return item.text + (m_pageCount ? QString::number(*m_pageCount) : QString());
         case Item::System::Date:
             return item.text + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
         }
         return {};
-    }
-
-    // The number of pages is known only at the end; the prefix is already
-    // in place and gets the number appended.
-    void fillPageCounts()
-    {
-        const QString count = QString::number(m_result.pages.size());
-        for (const auto &[page, index] : m_pendingPageCounts) {
-            PageElement &element = m_result.pages[page].elements[index];
-            element.text += count;
-            fitText(element, TextFit::Shrink);
-        }
     }
 
     const ReportLayout &m_layout;
@@ -406,9 +435,16 @@ private:
     std::vector<CompiledBand> m_details;
     std::vector<CompiledBand> m_summaries;
     std::vector<CompiledBand> m_pageFooters;
-    std::vector<std::pair<int, int>> m_pendingPageCounts;
 
-    RenderedReport m_result;
+    const std::optional<int> m_pageCount;  // known beforehand, or not printed
+    PageSink *m_sink = nullptr;
+    Page m_page;
+    qsizetype m_previousPageSize = 0;
+    int m_pageNumber = 0;  // of the page being laid out, from 1
+    int m_pagesHandedOn = 0;
+    int m_nextRow = 0;
+    std::vector<Value> m_previousKeys;
+    bool m_finished = false;
     double m_left = 0;
     double m_width = 0;
     double m_bodyBottom = 0;
@@ -418,11 +454,54 @@ private:
     int m_openGroups = 0;
 };
 
+namespace {
+
+class PageCounter final : public PageSink
+{
+public:
+    void addPage(Page &&) override { ++count; }
+    int count = 0;
+};
+
 }  // namespace
+
+ReportGenerator::ReportGenerator(const ReportLayout &layout, const ReportData &data)
+    : m_pages(std::make_unique<Pages>(layout, data, std::nullopt))
+{
+    if (!m_pages->printsPageCount())
+        return;
+    PageCounter counter;
+    while (m_pages->layOutPage(counter)) {
+    }
+    m_pages = std::make_unique<Pages>(layout, data, counter.count);
+}
+
+ReportGenerator::~ReportGenerator() = default;
+
+bool ReportGenerator::layOutPage(PageSink &sink)
+{
+    return m_pages->layOutPage(sink);
+}
+
+bool ReportGenerator::hasMorePages() const
+{
+    return !m_pages->isFinished();
+}
+
+void generateReport(const ReportLayout &layout, const ReportData &data, PageSink &sink)
+{
+    ReportGenerator generator(layout, data);
+    while (generator.layOutPage(sink)) {
+    }
+}
 
 RenderedReport generateReport(const ReportLayout &layout, const ReportData &data)
 {
-    return Generator(layout, data).run();
+    RenderedReport report;
+    report.pageSetup = layout.page;
+    PageCollector collector(report);
+    generateReport(layout, data, collector);
+    return report;
 }
 
 }  // namespace report

@@ -3,17 +3,22 @@
 #include "reports/engine/page_output.h"
 #include "reports/engine/page_view.h"
 #include "reports/engine/pdf_export.h"
+#include "reports/engine/report_error.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,12 +34,35 @@ constexpr double minimumPixelsPerMm = 0.5;
 constexpr double maximumPixelsPerMm = 40.0;
 // Grey border left around the page when it is fitted to the window.
 constexpr int fitMarginPixels = 24;
+// Layout done before the window opens (so a short report opens whole) and in each turn the
+// window leaves it while waiting for the user.
+constexpr int openingLayoutMs = 100;
+constexpr int layoutTurnMs = 30;
+
+// Lays pages out until the report is complete or the time is up; at least one page.
+void layOutFor(PagedReport &report, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (report.layOutNextPage() && !report.isComplete() && timer.elapsed() < milliseconds) {
+    }
+}
 
 }  // namespace
 
+ReportPreview::ReportPreview(PagedReport &report, ZoomMode initialZoom, QWidget *parent)
+    : ReportPreview(nullptr, &report, initialZoom, parent)
+{}
+
 ReportPreview::ReportPreview(RenderedReport report, ZoomMode initialZoom, QWidget *parent)
+    : ReportPreview(std::make_unique<PagedReport>(std::move(report)), nullptr, initialZoom, parent)
+{}
+
+ReportPreview::ReportPreview(std::unique_ptr<PagedReport> owned, PagedReport *shown, ZoomMode initialZoom,
+                             QWidget *parent)
     : QDialog(parent)
-    , m_report(std::move(report))
+    , m_owned(std::move(owned))
+    , m_report(shown ? *shown : *m_owned)
     , m_zoomMode(initialZoom)
 {
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
@@ -89,7 +117,7 @@ ReportPreview::ReportPreview(RenderedReport report, ZoomMode initialZoom, QWidge
     m_toolBar->addSeparator();
     addToolAction(QStringLiteral("Закрыть"), QStringLiteral("Закрыть просмотр (Esc)"), {}, &ReportPreview::reject);
 
-    m_pageView = new PageView(m_report);
+    m_pageView = new PageView(m_report.pages());
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setAlignment(Qt::AlignCenter);
     m_scrollArea->setBackgroundRole(QPalette::Dark);
@@ -103,6 +131,11 @@ ReportPreview::ReportPreview(RenderedReport report, ZoomMode initialZoom, QWidge
 
     setWindowState(windowState() | Qt::WindowMaximized);
     resize(1024, 768);
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &ReportPreview::layOutInTurn);
+    if (layingOut([this] { layOutFor(m_report, openingLayoutMs); }) && !m_report.isComplete())
+        m_layoutTimer->start();
     applyZoomMode();
     showPage(0);
 }
@@ -127,6 +160,8 @@ int ReportPreview::zoomPercent() const
 
 void ReportPreview::showPage(int pageIndex)
 {
+    if (!layingOut([&] { m_report.layOutTo(pageIndex); }))
+        return;
     m_currentPage = std::clamp(pageIndex, 0, std::max(0, pageCount() - 1));
     m_pageView->setPageIndex(m_currentPage);
     m_scrollArea->verticalScrollBar()->setValue(0);
@@ -150,7 +185,8 @@ void ReportPreview::nextPage()
 
 void ReportPreview::lastPage()
 {
-    showPage(pageCount() - 1);
+    if (layOutAll())
+        showPage(pageCount() - 1);
 }
 
 void ReportPreview::zoomIn()
@@ -177,22 +213,60 @@ void ReportPreview::fitWholePage()
 
 void ReportPreview::print()
 {
+    // The dialog offers the range of every page.
+    if (!layOutAll())
+        return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(m_report.pageSetup.pageLayout());
+    printer.setPageLayout(m_report.pageSetup().pageLayout());
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать"));
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
     dialog.setMinMax(1, std::max(1, pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    printTo(printer);
+}
+
+bool ReportPreview::printTo(QPrinter &printer)
+{
+    if (!layOutAll())
+        return false;
     // The dialog may have changed the paper; the report keeps its own.
-    printer.setPageLayout(m_report.pageSetup.pageLayout());
-    const bool wholeReport = printer.printRange() != QPrinter::PageRange || printer.fromPage() == 0;
-    const int first = wholeReport ? 0 : printer.fromPage() - 1;
-    const int last = wholeReport ? pageCount() - 1 : std::min(printer.toPage(), pageCount()) - 1;
+    printer.setPageLayout(m_report.pageSetup().pageLayout());
+    printer.setFullPage(true);
+    int first = 0;
+    int last = pageCount() - 1;
+    if (printer.printRange() == QPrinter::CurrentPage) {
+        first = last = m_currentPage;
+    } else if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::clamp(printer.fromPage(), 1, pageCount()) - 1;
+        last = std::clamp(printer.toPage(), first + 1, pageCount()) - 1;
+    }
+    const int count = last - first + 1;
+    QProgressDialog progress(QStringLiteral("Печать…"), QStringLiteral("Отмена"), 0, count, this);
+    progress.setWindowTitle(QStringLiteral("Печать"));
+    progress.setWindowModality(Qt::WindowModal);
+    // Shown at once: window-modal, it keeps the preview's keys away while the pages print.
+    progress.setMinimumDuration(0);
     QString error;
-    if (!paintPages(m_report, printer, first, last, &error))
+    const PaintOutcome outcome = paintPages(m_report.pages(), printer, first, last, &error, [&](int done) {
+        progress.setLabelText(QStringLiteral("Печать страницы %1 из %2…").arg(done + 1).arg(count));
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    progress.setValue(count);
+    switch (outcome) {
+    case PaintOutcome::Painted:
+        return true;
+    case PaintOutcome::Cancelled:
+        printer.abort();
+        return false;
+    case PaintOutcome::Failed:
         QMessageBox::critical(this, QStringLiteral("Ошибка"), error);
+        return false;
+    }
+    return false;
 }
 
 void ReportPreview::saveAsPdf()
@@ -205,7 +279,7 @@ void ReportPreview::saveAsPdf()
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
     QString error;
-    if (!savePdf(m_report, path, &error))
+    if (layOutAll() && !savePdf(m_report.pages(), path, &error))
         QMessageBox::critical(this, QStringLiteral("Ошибка"), error);
 }
 
@@ -230,7 +304,7 @@ void ReportPreview::setZoom(ZoomMode mode, double pixelsPerMm)
 
 void ReportPreview::applyZoomMode()
 {
-    const QSizeF paper = m_report.pageSetup.paperSizeMm();
+    const QSizeF paper = m_report.pageSetup().paperSizeMm();
     const QSize viewport = m_scrollArea->viewport()->size();
     const double widthScale = (viewport.width() - fitMarginPixels) / paper.width();
     switch (m_zoomMode) {
@@ -251,14 +325,50 @@ double ReportPreview::realSizePixelsPerMm() const
     return logicalDpiX() / mmPerInch;
 }
 
+void ReportPreview::layOutInTurn()
+{
+    if (!layingOut([this] { layOutFor(m_report, layoutTurnMs); }) || m_report.isComplete())
+        m_layoutTimer->stop();
+    updateStatus();
+}
+
+bool ReportPreview::layOutAll()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool laidOut = layingOut([this] { m_report.layOutAll(); });
+    QApplication::restoreOverrideCursor();
+    if (laidOut)
+        updateStatus();
+    return laidOut;
+}
+
+bool ReportPreview::layingOut(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const ReportError &error) {
+        m_layoutTimer->stop();
+        QMessageBox::critical(this, QStringLiteral("Ошибка"),
+                              QStringLiteral("Отчет не построен: %1").arg(error.message()));
+        QTimer::singleShot(0, this, &ReportPreview::reject);
+        return false;
+    }
+}
+
 void ReportPreview::updateStatus()
 {
-    m_pageLabel->setText(QStringLiteral("Страница %1 из %2").arg(m_currentPage + 1).arg(pageCount()));
+    // While the rest is laid out the count so far is shown as such.
+    m_pageLabel->setText(QStringLiteral("Страница %1 из %2%3")
+                             .arg(m_currentPage + 1)
+                             .arg(pageCount())
+                             .arg(isComplete() ? QString() : QStringLiteral("…")));
     m_zoomLabel->setText(QStringLiteral("Масштаб: %1%").arg(zoomPercent()));
     m_firstAction->setEnabled(m_currentPage > 0);
     m_previousAction->setEnabled(m_currentPage > 0);
-    m_nextAction->setEnabled(m_currentPage < pageCount() - 1);
-    m_lastAction->setEnabled(m_currentPage < pageCount() - 1);
+    const bool morePages = m_currentPage < pageCount() - 1 || !isComplete();
+    m_nextAction->setEnabled(morePages);
+    m_lastAction->setEnabled(morePages);
 }
 
 }  // namespace report

@@ -1,21 +1,30 @@
 #pragma once
 
+#include "reports/engine/paged_report.h"
 #include "reports/engine/rendered_report.h"
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
+
 class QAction;
 class QLabel;
+class QPrinter;
 class QScrollArea;
+class QTimer;
 class QToolBar;
 
 namespace report {
 
 class PageView;
 
-// The on-screen preview of a generated report: page by page, with zoom,
-// printing and saving to PDF. Opens maximised; exec() returns when the
-// user closes it.
+// The on-screen preview of a report: page by page, with zoom, printing and
+// saving to PDF. Opens maximised; exec() returns when the user closes it.
+// Only the page shown is painted. A report still being laid out shows its
+// first page at once and lays out the rest while the window waits for the
+// user; a page asked for before its turn (the last one, a print) is laid
+// out then, each page once.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -23,11 +32,14 @@ class ReportPreview : public QDialog
 public:
     enum class ZoomMode { PageWidth, WholePage, Fixed };
 
+    ReportPreview(PagedReport &report, ZoomMode initialZoom = ZoomMode::PageWidth, QWidget *parent = nullptr);
     explicit ReportPreview(RenderedReport report, ZoomMode initialZoom = ZoomMode::PageWidth,
                            QWidget *parent = nullptr);
     ~ReportPreview() override;
 
-    int pageCount() const { return int(m_report.pages.size()); }
+    // The pages laid out so far: all of them once isComplete().
+    int pageCount() const { return m_report.pageCount(); }
+    bool isComplete() const { return m_report.isComplete(); }
     int currentPage() const { return m_currentPage; }
     ZoomMode zoomMode() const { return m_zoomMode; }
     // 100 is the paper at its real size on this screen.
@@ -46,19 +58,34 @@ public slots:
     void print();
     void saveAsPdf();
 
+public:
+    // Prints the pages the printer's range names (all, the current page, or from–to), showing
+    // progress with a cancel. False when the user cancelled or the printer failed.
+    bool printTo(QPrinter &printer);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // `shown`, or else the report owned.
+    ReportPreview(std::unique_ptr<PagedReport> owned, PagedReport *shown, ZoomMode initialZoom, QWidget *parent);
     QAction *addToolAction(const QString &text, const QString &toolTip, const QList<QKeySequence> &shortcuts,
                            void (ReportPreview::*slot)());
     void setZoom(ZoomMode mode, double pixelsPerMm);
     void applyZoomMode();
     double realSizePixelsPerMm() const;
     void updateStatus();
+    void layOutInTurn();
+    // Every page, under the wait cursor; false when the report failed.
+    bool layOutAll();
+    // Runs a step of the layout; a report that turns out not to fit its data is shown as an
+    // error and the window closes.
+    bool layingOut(const std::function<void()> &step);
 
-    RenderedReport m_report;
+    std::unique_ptr<PagedReport> m_owned;
+    PagedReport &m_report;
+    QTimer *m_layoutTimer = nullptr;
     ZoomMode m_zoomMode;
     int m_currentPage = 0;
     QScrollArea *m_scrollArea = nullptr;
