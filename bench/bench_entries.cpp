@@ -255,6 +255,13 @@ int main(int argc, char *argv[])
         takingCards.start();
         data.shiftList(1).reopen();
         const double firstList = takingCards.nsecsElapsed() / 1e6;
+        // Another change soon after, in the same session: the cards are many now, the server's
+        // statistics of them may not know it yet.
+        data.execute(QStringLiteral("update cmn_contractor.person set s_caption = s_caption || '.' "
+                                    "where id = (select max(id) from cmn_contractor.person)"));
+        takingCards.restart();
+        data.shiftList(1).reopen();
+        const double nextList = takingCards.nsecsElapsed() / 1e6;
         const Medians lists = loadShiftLists(data, day);
 
         // The workers picker: the ERP's employees.
@@ -341,6 +348,8 @@ int main(int argc, char *argv[])
         printGoal("workers picker", median(pickers), " ms", 300);
         std::printf("%-42s %9.3f ms   (once after the ERP's person table changed)\n", "first list, cards taken anew",
                     firstList);
+        std::printf("%-42s %9.3f ms   (the next change, in the same session)\n", "next list, cards taken anew",
+                    nextList);
 
         // The same save with and without the history of the production records, in turns.
         std::vector<double> withHistory;

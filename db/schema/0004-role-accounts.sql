@@ -40,8 +40,11 @@ $$;
 -- one card per code (the code's digits, when the whole code is digits with blanks around; beyond
 -- 18 significant digits no number is meant), the employee's card first, then the lowest id.
 -- Every account may run it; none may write the cards itself.
+-- The session keeps the statement's plan, made when the cards may have been few: a nested loop
+-- over thousands of cards would then hold the cards' lock, and every list, for many minutes.
+-- Without nested loops the cards are matched by hashing, whatever the plan's estimates.
 create or replace function accounts_dep.refresh_worker_cards() returns void
-language plpgsql security definer set search_path = pg_catalog, pg_temp as $$
+language plpgsql security definer set search_path = pg_catalog, pg_temp set enable_nestloop = off as $$
 declare
     taken text;
 begin

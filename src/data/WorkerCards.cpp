@@ -28,6 +28,11 @@ const char *const CurrentCardsSql = "select count(*) as cnt from accounts_dep.pe
 
 const char *const LockCardsSql = "lock table accounts_dep.worker_card in exclusive mode";
 
+// The connection keeps the cards statement's plan, made when the cards may have been few: a
+// nested loop over thousands of cards would then hold the lock above, and every list, for many
+// minutes. Without nested loops the cards are matched by hashing, whatever the estimates.
+const char *const HashCardsSql = "set local enable_nestloop = off";
+
 // One card per code: the code's digits, read only when the whole code is digits with blanks
 // around (checked first by a cheap pattern, then the digits taken; beyond 18 significant digits
 // no number is meant), the employee's card first, then the lowest id. Codes no card carries
@@ -104,6 +109,7 @@ void keepWorkerCardsCurrent(DataModule &data)
     Dataset signature(QStringLiteral("person_signature"), data);
     signature.setSql(QString::fromUtf8(PersonSignatureSql));
     signature.open();
+    run(data, HashCardsSql);
     run(data, TakeCardsSql);
     run(data, ForgetSignatureSql);
     run(data, KeepSignatureSql, {{QStringLiteral("signature"), signature.firstValue()}});
