@@ -21,6 +21,17 @@ QDate dateOption(const CommandArguments &arguments, const QString &option)
 
 }  // namespace
 
+QString connectingUsage(const char *synopsis, const char *ownOptions)
+{
+    return QString::fromUtf8(synopsis) +
+           QStringLiteral(
+               "  --database БАЗА  имя базы данных\n"
+               "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
+               "  --user РОЛЬ      учётная запись, под которой работать (по умолчанию общая sys), например\n"
+               "                   piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n") +
+           QString::fromUtf8(ownOptions);
+}
+
 QString requiredOption(const CommandArguments &arguments, const QString &option)
 {
     const QString value = arguments.value(option);

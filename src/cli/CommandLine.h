@@ -19,11 +19,15 @@ struct BadArgument
     QString message;
 };
 
+// The usage of a command that connects to the database: its synopsis, the options of the
+// connection (database, server, account) every such command takes, then its own options.
+QString connectingUsage(const char *synopsis, const char *ownOptions);
+
 // How a command is called: its name, its usage and the value options any of its subjects takes.
 struct CommandSyntax
 {
     const char *name;
-    const char *usage;
+    QString usage;
     QStringList options;
     bool subject = false;  // whether a word naming what to do comes first ("report workers")
 };

@@ -15,22 +15,22 @@
 
 namespace {
 
-const char *const Usage =
+const char *const Synopsis =
     "Использование: piecework-cli export products-summary --database БАЗА --server СЕРВЕР --from ГГГГ-ММ-ДД\n"
     "                 --to ГГГГ-ММ-ДД [--kind all|finished|blanks] --xlsx ФАЙЛ\n"
     "               piecework-cli export hours --database БАЗА --server СЕРВЕР --month М --year Г --xlsx ФАЙЛ\n"
     "               piecework-cli export price-list --database БАЗА --server СЕРВЕР --xlsx ФАЙЛ\n"
-    "\n"
-    "  --database БАЗА  имя базы данных\n"
-    "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
-    "  --user РОЛЬ      учётная запись, под которой работать (по умолчанию общая sys), например\n"
-    "                   piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n"
+    "\n";
+
+const char *const OwnOptions =
     "  --from, --to     период: его первый день и день после него\n"
     "  --kind           какая продукция: all (вся, по умолчанию), finished (готовая) или blanks (заготовки)\n"
     "  --month, --year  месяц табеля\n"
     "  --xlsx ФАЙЛ      куда записать книгу; она появляется целиком или не появляется вовсе\n"
     "\n"
     "Код выхода: 0 записано, 2 неверный параметр, 1 ошибка базы данных или файла.\n";
+
+const QString Usage = connectingUsage(Synopsis, OwnOptions);
 
 const ExportProgress Silent = [](int, int) {};
 

@@ -9,16 +9,16 @@
 
 namespace {
 
-const char *const Usage = "Использование: piecework-cli rebuild --database БАЗА --server СЕРВЕР --month М --year Г\n"
-                          "\n"
-                          "  --database БАЗА  имя базы данных\n"
-                          "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
-                          "  --user РОЛЬ      учётная запись, под которой работать (по умолчанию общая sys), например\n"
-                          "                   piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n"
-                          "  --month, --year  месяц, табель которого строится заново по записям смен\n"
-                          "\n"
-                          "Печатает, сколько строк табеля у месяца после этого.\n"
-                          "Код выхода: 0 построено, 2 неверный параметр, 1 ошибка базы данных (месяц не изменён).\n";
+const char *const Synopsis = "Использование: piecework-cli rebuild --database БАЗА --server СЕРВЕР --month М --year Г\n"
+                             "\n";
+
+const char *const OwnOptions =
+    "  --month, --year  месяц, табель которого строится заново по записям смен\n"
+    "\n"
+    "Печатает, сколько строк табеля у месяца после этого.\n"
+    "Код выхода: 0 построено, 2 неверный параметр, 1 ошибка базы данных (месяц не изменён).\n";
+
+const QString Usage = connectingUsage(Synopsis, OwnOptions);
 
 }  // namespace
 

@@ -24,21 +24,21 @@ const QHash<QString, PeriodReport> &periodReports()
     return names;
 }
 
-const char *const Usage =
+const char *const Synopsis =
     "Использование: piecework-cli report workers|products|workers-detail|products-detail --database БАЗА\n"
     "                 --server СЕРВЕР --from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД [--kind all|finished|blanks] --pdf ФАЙЛ\n"
     "               piecework-cli report hours --database БАЗА --server СЕРВЕР --month М --year Г --pdf ФАЙЛ\n"
-    "\n"
-    "  --database БАЗА  имя базы данных\n"
-    "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
-    "  --user РОЛЬ      учётная запись, под которой работать (по умолчанию общая sys), например\n"
-    "                   piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n"
+    "\n";
+
+const char *const OwnOptions =
     "  --from, --to     период: его первый день и день после него\n"
     "  --kind           какая продукция: all (вся, по умолчанию), finished (готовая) или blanks (заготовки)\n"
     "  --month, --year  месяц табеля\n"
     "  --pdf ФАЙЛ       куда записать отчёт\n"
     "\n"
     "Код выхода: 0 записано, 2 неверный параметр, 1 ошибка базы данных или файла.\n";
+
+const QString Usage = connectingUsage(Synopsis, OwnOptions);
 
 const QStringList PeriodOptions{"database", "server", "user", "from", "to", "kind", "pdf"};
 const QStringList HoursOptions{"database", "server", "user", "month", "year", "pdf"};

@@ -14,14 +14,12 @@
 
 namespace {
 
-const char *const Usage =
+const char *const Synopsis =
     "Использование: piecework-cli history --database БАЗА --server СЕРВЕР --from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД\n"
     "                 [--record НОМЕР] --xlsx ФАЙЛ\n"
-    "\n"
-    "  --database БАЗА  имя базы данных\n"
-    "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
-    "  --user РОЛЬ      учётная запись, под которой работать (по умолчанию общая sys), например\n"
-    "                   piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n"
+    "\n";
+
+const char *const OwnOptions =
     "  --from, --to     когда сделаны изменения: первый день и день после периода (по часам сервера)\n"
     "  --record НОМЕР   только изменения этой записи смены\n"
     "  --xlsx ФАЙЛ      куда записать книгу; она появляется целиком или не появляется вовсе\n"
@@ -29,6 +27,8 @@ const char *const Usage =
     "Каждое изменение записей смен и справочников — строка книги: когда, таблица, запись, действие,\n"
     "кто и что изменено.\n"
     "Код выхода: 0 записано, 2 неверный параметр, 1 ошибка базы данных или файла.\n";
+
+const QString Usage = connectingUsage(Synopsis, OwnOptions);
 
 }  // namespace
 

@@ -10,15 +10,13 @@
 
 namespace {
 
-const char *const Usage =
+const char *const Synopsis =
     "Использование: piecework-cli month close --database БАЗА --server СЕРВЕР --month М --year Г\n"
     "               piecework-cli month reopen --database БАЗА --server СЕРВЕР --month М --year Г --reason ТЕКСТ\n"
     "               piecework-cli month list --database БАЗА --server СЕРВЕР\n"
-    "\n"
-    "  --database БАЗА  имя базы данных\n"
-    "  --server СЕРВЕР  имя или адрес сервера либо папка его unix-сокета\n"
-    "  --user РОЛЬ      учётная запись, под которой работать (по умолчанию общая sys), например\n"
-    "                   piecework_accountant; её пароль (ключ роли) из PGPASSWORD или ~/.pgpass\n"
+    "\n";
+
+const char *const OwnOptions =
     "  --month, --year  месяц, который закрывается или открывается\n"
     "  --reason ТЕКСТ   почему месяц открывается снова (обязательно, хранится в журнале месяцев)\n"
     "\n"
@@ -26,6 +24,8 @@ const char *const Usage =
     "list печатает каждый закрытый месяц: когда и кем он закрыт.\n"
     "Код выхода: 0 выполнено, 1 месяц уже закрыт (close) или не закрыт (reopen) либо ошибка базы\n"
     "данных, 2 неверный параметр.\n";
+
+const QString Usage = connectingUsage(Synopsis, OwnOptions);
 
 const QStringList ListOptions{"database", "server", "user"};
 const QStringList CloseOptions{"database", "server", "user", "month", "year"};
