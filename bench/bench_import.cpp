@@ -2,7 +2,7 @@
 // and sets its rows per second beside a bare insert … select of the same records inside
 // PostgreSQL, the floor no client can go below.
 #include "SyntheticPlant.h"
-#include "data/Connection.h"
+#include "data/OdbcConnection.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
@@ -97,9 +97,9 @@ int main(int argc, char *argv[])
         data.execute(QStringLiteral("alter table public.smena add primary key (id)"));
         data.execute(QStringLiteral("analyze public.smena"));
 
-        Connection source(QStringLiteral("legacy"),
-                          LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
-                                                               QLatin1String(LegacyImport::DefaultPassword)));
+        OdbcConnection source(QStringLiteral("legacy"),
+                              LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
+                                                                   QLatin1String(LegacyImport::DefaultPassword)));
         LegacyImport import(source, data);
         double smenaSeconds = 0;
         double importSeconds = 0;

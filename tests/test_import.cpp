@@ -1,6 +1,6 @@
 // The legacy import from a real ODBC source (SQLite through its ODBC driver) into PostgreSQL.
 #include "app/TimesheetWindow.h"
-#include "data/Connection.h"
+#include "data/OdbcConnection.h"
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
@@ -140,9 +140,9 @@ QVector<ImportTableCount> ImportTest::runImport(const ImportProgressCallback &pr
 
 QVector<ImportTableCount> ImportTest::runImport(DataModule &target, const ImportProgressCallback &progress)
 {
-    Connection legacy(QStringLiteral("legacy"),
-                      LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
-                                                           QLatin1String(LegacyImport::DefaultPassword)));
+    OdbcConnection legacy(QStringLiteral("legacy"),
+                          LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
+                                                               QLatin1String(LegacyImport::DefaultPassword)));
     LegacyImport import(legacy, target);
     return import.run(progress ? progress : [](const ImportProgress &) { return true; });
 }
@@ -400,9 +400,9 @@ void ImportTest::importLocksOutOtherImportsAndWrites()
     };
     const std::unique_ptr<DataModule> other = station(QStringLiteral("other"));
     const std::unique_ptr<DataModule> foreman = station(QStringLiteral("foreman"));
-    Connection legacy(QStringLiteral("other_legacy"),
-                      LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
-                                                           QLatin1String(LegacyImport::DefaultPassword)));
+    OdbcConnection legacy(QStringLiteral("other_legacy"),
+                          LegacyImport::legacyConnectionString(QLatin1String(LegacySource::Dsn),
+                                                               QLatin1String(LegacyImport::DefaultPassword)));
     QString secondImport;
     std::optional<HeldLock> saveMet;
     runImport([&](const ImportProgress &progress) {

@@ -5,7 +5,7 @@
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "data/OdbcStatement.h"
+#include "data/PreparedStatement.h"
 #include "data/SessionIdentity.h"
 #include "entries/EntryStore.h"
 #include "hours/HoursStore.h"
@@ -244,7 +244,7 @@ void MonthsTest::changeFromAnotherToolIsRecordedWithItsSessionUser()
     {
         // As psql would: a session that tells nothing about itself.
         Connection other(QStringLiteral("other_tool"), connectionString(m_session->db.name(), TestDatabase::server()));
-        OdbcStatement &update = other.prepared(QStringLiteral("update accounts_dep.smena set time = 3 where id = ?"));
+        PreparedStatement &update = other.prepared(QStringLiteral("update accounts_dep.smena set time = 3 where id = ?"));
         update.execute({id});
         update.closeResult();
     }

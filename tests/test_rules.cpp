@@ -18,6 +18,8 @@
 
 #include <QtTest>
 
+#include <libpq-fe.h>
+
 class RulesTest : public QObject
 {
     Q_OBJECT
@@ -63,43 +65,87 @@ private slots:
     void textsAreCutBetweenCharacters();
 };
 
+namespace {
+
+// The settings of a connection string as the client library reads them.
+QMap<QString, QString> settingsOf(const QString &connection)
+{
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &error);
+    if (!options) {
+        const QString text = QString::fromUtf8(error);
+        PQfreemem(error);
+        qFatal("unreadable connection string: %s", qPrintable(text));
+    }
+    QMap<QString, QString> settings;
+    for (const PQconninfoOption *option = options; option->keyword; ++option) {
+        if (option->val)
+            settings.insert(QString::fromUtf8(option->keyword), QString::fromUtf8(option->val));
+    }
+    PQconninfoFree(options);
+    return settings;
+}
+
+}  // namespace
+
 void RulesTest::connectionStringFromTwoArguments()
 {
-    const QString s = connectionString(QStringLiteral("plant"), QStringLiteral("db.example"));
-    QVERIFY(s.startsWith(QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=plant;SERVER=db.example;PORT=5432;"
-                                        "UID=sys;PWD=vomalux;SSLmode=allow;ReadOnly=0;Protocol=7.4-1;")));
-    QVERIFY(s.contains(QStringLiteral("MaxLongVarcharSize=8190;Debug=0;CommLog=0;")));
-    QVERIFY(s.contains(QStringLiteral("UpdatableCursors=1;TrueIsMinus1=0;")));
-    QVERIFY(s.contains(QStringLiteral("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1;pqopt={")));
-    QCOMPARE(connectionString(QStringLiteral("x"), QStringLiteral("/run/pg")).section(u';', 1, 2),
-             QStringLiteral("DATABASE=x;SERVER=/run/pg"));
+    const QMap<QString, QString> s = settingsOf(connectionString(QStringLiteral("plant"), QStringLiteral("db.example")));
+    QCOMPARE(s.value("dbname"), QStringLiteral("plant"));
+    QCOMPARE(s.value("host"), QStringLiteral("db.example"));
+    QCOMPARE(s.value("port"), QStringLiteral("5432"));
+    QCOMPARE(s.value("user"), QStringLiteral("sys"));
+    QCOMPARE(s.value("password"), QStringLiteral("vomalux"));
+    QCOMPARE(s.value("sslmode"), QStringLiteral("allow"));
+    QCOMPARE(s.value("client_encoding"), QStringLiteral("UTF8"));
+    QCOMPARE(s.value("options"), QStringLiteral("-c datestyle=ISO"));
+    QCOMPARE(s.value("connect_timeout"), QStringLiteral("5"));
+    QCOMPARE(s.value("keepalives_idle"), QStringLiteral("5"));
+    QCOMPARE(s.value("tcp_user_timeout"), QStringLiteral("15000"));
+    QCOMPARE(settingsOf(connectionString(QStringLiteral("x"), QStringLiteral("/run/pg"))).value("host"),
+             QStringLiteral("/run/pg"));
+    // Another account's string leaves the password to PGPASSWORD or ~/.pgpass.
+    const QMap<QString, QString> owner =
+        settingsOf(connectionStringAs(QStringLiteral("plant"), QStringLiteral("db"), QStringLiteral("owner")));
+    QCOMPARE(owner.value("user"), QStringLiteral("owner"));
+    QVERIFY(!owner.contains("password"));
 }
 
 void RulesTest::connectionStringFallsBackWithoutServer()
 {
     const QString fallback = connectionString(QString(), QString());
     QCOMPARE(connectionString(QStringLiteral("ignored"), QString()), fallback);
-    QCOMPARE(fallback.section(u';', 1, 2),
-             QStringLiteral("DATABASE=%1;SERVER=%2").arg(FallbackDatabase, FallbackServer));
+    QMap<QString, QString> settings = settingsOf(fallback);
+    QCOMPARE(settings.take("dbname"), QString::fromLatin1(FallbackDatabase));
+    QCOMPARE(settings.take("host"), QString::fromLatin1(FallbackServer));
     // Only the two values differ from the full string.
-    QCOMPARE(fallback.section(u';', 3), connectionString(QStringLiteral("a"), QStringLiteral("b")).section(u';', 3));
+    QMap<QString, QString> full = settingsOf(connectionString(QStringLiteral("a"), QStringLiteral("b")));
+    full.remove("dbname");
+    full.remove("host");
+    QCOMPARE(settings, full);
 }
 
 void RulesTest::connectionValuesAddNoAttributes_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::newRow("another attribute") << QStringLiteral(";Database=postgres");
-    QTest::newRow("opening brace") << QStringLiteral("{");
-    QTest::newRow("closing brace") << QStringLiteral("}");
-    QTest::newRow("brace and semicolon") << QStringLiteral("a}b;c");
+    QTest::newRow("another setting") << QStringLiteral("x user=postgres");
+    QTest::newRow("quote and setting") << QStringLiteral("x' user='postgres");
+    QTest::newRow("backslash before quote") << QStringLiteral("x\\' user=postgres");
+    QTest::newRow("ODBC attribute") << QStringLiteral(";UID=postgres;{}");
+    QTest::newRow("Cyrillic and blanks") << QStringLiteral(" Цех 2 ");
 }
 
-// The driver can take none of these characters in a value, quoted or not: they are refused.
+// A database or server name reaches the client library whole, whatever it holds, and the
+// account stays the program's.
 void RulesTest::connectionValuesAddNoAttributes()
 {
     QFETCH(QString, value);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, connectionString(QStringLiteral("plant") + value, QStringLiteral("db")));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, connectionString(QStringLiteral("plant"), QStringLiteral("/x") + value));
+    const QMap<QString, QString> database = settingsOf(connectionString(value, QStringLiteral("db")));
+    QCOMPARE(database.value("dbname"), value);
+    QCOMPARE(database.value("user"), QStringLiteral("sys"));
+    const QMap<QString, QString> server = settingsOf(connectionString(QStringLiteral("plant"), value));
+    QCOMPARE(server.value("host"), value);
+    QCOMPARE(server.value("user"), QStringLiteral("sys"));
 }
 
 void RulesTest::buildStamp_data()

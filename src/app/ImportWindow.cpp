@@ -1,6 +1,6 @@
 #include "app/ImportWindow.h"
 
-#include "data/Connection.h"
+#include "data/OdbcConnection.h"
 #include "data/DataModule.h"
 #include "import/LegacyImport.h"
 #include "services/Services.h"
@@ -42,7 +42,7 @@ ImportWindow::ImportWindow(DataModule &data, Services &services, QWidget *parent
 
 void ImportWindow::run()
 {
-    const std::unique_ptr<Connection> legacy =
+    const std::unique_ptr<OdbcConnection> legacy =
         LegacyImport::connectLegacy(QStringLiteral("legacy"), QString::fromLatin1(LegacyImport::DefaultDsn),
                                     QString::fromLatin1(LegacyImport::DefaultPassword));
     LegacyImport import(*legacy, m_data);

@@ -2,7 +2,7 @@
 
 #include "cli/CommandArguments.h"
 #include "cli/CommandLine.h"
-#include "data/Connection.h"
+#include "data/OdbcConnection.h"
 #include "data/DataModule.h"
 #include "import/LegacyImport.h"
 
@@ -45,7 +45,7 @@ int runImportCommand(const QStringList &arguments, QTextStream &errors)
         const QString password =
             optionOr(given, QStringLiteral("legacy-password"), QString::fromLatin1(LegacyImport::DefaultPassword));
         const std::unique_ptr<DataModule> target = connectedModule(given);
-        const std::unique_ptr<Connection> legacy = LegacyImport::connectLegacy(QStringLiteral("legacy"), dsn, password);
+        const std::unique_ptr<OdbcConnection> legacy = LegacyImport::connectLegacy(QStringLiteral("legacy"), dsn, password);
         LegacyImport import(*legacy, *target);
         const QVector<ImportTableCount> counts = import.run([&errors](const ImportProgress &progress) {
             errors << progress.table << ": " << progress.done << " из " << progress.total << " записей\n";

@@ -1,15 +1,10 @@
 #include "data/Connection.h"
 
 #include "data/DatabaseError.h"
-#include "data/DriverEnvironment.h"
-#include "data/OdbcStatement.h"
+#include "data/PreparedStatement.h"
+#include "data/ServerError.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-
-#include <sql.h>
-#include <sqlext.h>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -20,47 +15,44 @@ constexpr size_t MaxPreparedStatements = 500;
 
 Connection::Connection(const QString &name, const QString &connectionString)
     : m_name(name)
+    , m_handle(PQconnectdb(connectionString.toUtf8().constData()))
 {
-    // Qt would silently replace the open connection of that name under its owner's statements.
-    if (QSqlDatabase::contains(m_name))
-        throw DatabaseError(QStringLiteral("Соединение «%1» уже открыто").arg(m_name));
-    prepareDriverEnvironment();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
-    db.setDatabaseName(connectionString);
-    if (!db.open()) {
-        const QString text = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-        throw DatabaseError(text);
+    if (PQstatus(m_handle) != CONNECTION_OK) {
+        const QString text = QString::fromUtf8(PQerrorMessage(m_handle)).trimmed();
+        PQfinish(m_handle);
+        throw DatabaseError(text, QStringLiteral("08001"));
     }
-    const QVariant handle = db.driver()->handle();
-    m_handle = *static_cast<void *const *>(handle.constData());
 }
 
 Connection::~Connection()
 {
-    // Statements go before the connection that owns their handles.
     m_statements.clear();
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_name);
+    PQfinish(m_handle);
 }
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::database(m_name, false).isOpen();
+    return PQstatus(m_handle) == CONNECTION_OK;
 }
 
-OdbcStatement &Connection::prepared(const QString &positionalSql)
+bool Connection::isDead() const
+{
+    return PQstatus(m_handle) == CONNECTION_BAD;
+}
+
+PreparedStatement &Connection::prepared(const QString &positionalSql)
 {
     if (const auto found = m_statements.find(positionalSql); found != m_statements.end())
         return *found->second;
-    if (m_statements.size() >= MaxPreparedStatements)
+    if (m_statements.size() >= MaxPreparedStatements) {
         m_statements.clear();
-    auto statement = std::make_unique<OdbcStatement>(m_handle);
-    statement->prepare(positionalSql);
+        // Outside a transaction, so a failure has no transaction to spoil; inside one the
+        // server's statements stay until the connection ends.
+        if (!m_inTransaction)
+            runWithoutResult("deallocate all");
+    }
+    auto statement = std::make_unique<PreparedStatement>(*this, "s" + QByteArray::number(++m_statementNames),
+                                                         positionalSql);
     return *m_statements.emplace(positionalSql, std::move(statement)).first->second;
 }
 
@@ -69,19 +61,34 @@ void Connection::forget(const QString &positionalSql)
     m_statements.erase(positionalSql);
 }
 
-bool Connection::isDead() const
+void Connection::executeScript(const QString &sql)
 {
-    SQLUINTEGER dead = SQL_CD_FALSE;
-    const SQLRETURN r = SQLGetConnectAttr(static_cast<SQLHDBC>(m_handle), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
-    return SQL_SUCCEEDED(r) && dead == SQL_CD_TRUE;
+    runWithoutResult(sql.toUtf8());
+}
+
+QByteArray Connection::runWithoutResult(const QByteArray &sql)
+{
+    PGresult *result = PQexec(m_handle, sql.constData());
+    checkResult(m_handle, result);
+    const QByteArray status = PQcmdStatus(result);
+    PQclear(result);
+    return status;
 }
 
 void Connection::begin()
 {
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (m_broken || !db.transaction()) {
+    if (m_broken || isDead()) {
         m_broken = true;
         throw DatabaseError::connectionLost();
+    }
+    try {
+        runWithoutResult("begin");
+    } catch (const DatabaseError &error) {
+        if (isDead() || error.isConnectionLost()) {
+            m_broken = true;
+            throw DatabaseError::connectionLost();
+        }
+        throw;
     }
     m_inTransaction = true;
     static quint64 serials = 0;
@@ -91,18 +98,27 @@ void Connection::begin()
 void Connection::commit()
 {
     m_inTransaction = false;
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!db.commit()) {
+    QByteArray status;
+    try {
+        status = runWithoutResult("commit");
+    } catch (const DatabaseError &) {
         if (isDead()) {
             m_broken = true;
             throw DatabaseError::connectionLost();
         }
-        throw DatabaseError(db.lastError().text());
+        throw;
     }
+    // The server ends a transaction that a failed statement spoilt by undoing it, and says so
+    // only in the command's tag.
+    if (status != "COMMIT")
+        throw DatabaseError(QStringLiteral("Транзакция отменена сервером: одна из её команд не выполнена. "
+                                           "Ничего не записано."));
 }
 
 void Connection::rollback()
 {
     m_inTransaction = false;
-    QSqlDatabase::database(m_name, false).rollback();
+    if (isDead())
+        return;
+    PQclear(PQexec(m_handle, "rollback"));
 }

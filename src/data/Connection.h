@@ -1,20 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
 #include <memory>
 #include <unordered_map>
 
-class OdbcStatement;
+class PreparedStatement;
+struct pg_conn;
 
-// One open ODBC connection under a Qt SQL connection name, closed when the object goes.
-// It keeps its prepared statements by their text, so any statement object that runs a text
-// again reuses the server's parse and plan; closing the connection releases them all.
+// One open connection to the PostgreSQL server, through its own client library, closed when
+// the object goes. It keeps its prepared statements by their text, so any statement object
+// that runs a text again reuses the server's parse and plan; closing the connection releases
+// them all.
 class Connection
 {
 public:
-    // Opens the connection; throws DatabaseError with the driver's text when it cannot.
+    // Opens the connection (a libpq connection string); throws DatabaseError with the server's
+    // or the library's text when it cannot.
     Connection(const QString &name, const QString &connectionString);
     ~Connection();
     Connection(const Connection &) = delete;
@@ -22,7 +26,7 @@ public:
 
     QString name() const { return m_name; }
     bool isOpen() const;
-    // Whether the driver knows the connection to be gone.
+    // Whether the connection is known to be gone.
     bool isDead() const;
     // Marks a connection found gone; its owner opens a new one when no transaction is left on it.
     void markBroken() { m_broken = true; }
@@ -31,28 +35,34 @@ public:
     // Tells the transactions of every connection of the program apart: a number no other
     // transaction had, given when this one began.
     quint64 transactionSerial() const { return m_transactionSerial; }
-    // The ODBC connection handle (SQLHDBC), for statements that bind their own buffers.
-    void *odbcHandle() const { return m_handle; }
 
     // The statement prepared for a text with "?" markers; prepared on first use.
-    OdbcStatement &prepared(const QString &positionalSql);
+    PreparedStatement &prepared(const QString &positionalSql);
     // Drops a prepared statement that a failure may have spoilt.
     void forget(const QString &positionalSql);
+    // Statements as written, several at once, with no values: the schema's own scripts, whose
+    // dollar-quoted bodies must reach the server untouched.
+    void executeScript(const QString &sql);
 
     void begin();
     void commit();
     void rollback();
+
+    pg_conn *handle() const { return m_handle; }
 
 private:
     struct TextHash
     {
         size_t operator()(const QString &text) const { return qHash(text); }
     };
+    // Runs a statement without values; returns its command tag.
+    QByteArray runWithoutResult(const QByteArray &sql);
 
     QString m_name;
     bool m_broken = false;
     bool m_inTransaction = false;
     quint64 m_transactionSerial = 0;
-    void *m_handle = nullptr;  // the ODBC connection handle (SQLHDBC) under Qt's connection
-    std::unordered_map<QString, std::unique_ptr<OdbcStatement>, TextHash> m_statements;
+    quint64 m_statementNames = 0;
+    pg_conn *m_handle = nullptr;
+    std::unordered_map<QString, std::unique_ptr<PreparedStatement>, TextHash> m_statements;
 };

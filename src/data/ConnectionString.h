@@ -11,18 +11,13 @@ inline constexpr const char *ProgramRole = "sys";
 // The gate account's password (GateAccount): it opens the build stamp and nothing else.
 inline constexpr const char *GatePassword = "piecework-gate";
 
-// A value as it goes into an ODBC connection string: in braces, with "}" doubled, when it holds a
-// character that would otherwise end it or start another attribute.
-QString odbcValue(const QString &value);
-
-// The ODBC connection string for a database on a server (a host name, an address, or a
-// unix-socket directory beginning with "/"). An empty server selects the fallback pair and
-// ignores the database given. Throws DatabaseError for a value holding ";", "{" or "}", which
-// would add attributes of its own.
+// The connection string for a database on a server (a host name, an address, or a unix-socket
+// directory beginning with "/"), in the client library's form with every value quoted. An empty
+// server selects the fallback pair and ignores the database given.
 QString connectionString(const QString &database, const QString &server);
 
 // The same string for another database role, such as the database's owner setting up the
-// schema: no password is given, so the driver takes it from PGPASSWORD or ~/.pgpass.
+// schema: no password is given, so the client library takes it from PGPASSWORD or ~/.pgpass.
 QString connectionStringAs(const QString &database, const QString &server, const QString &role);
 
 // The gate account's string, opened before the login.

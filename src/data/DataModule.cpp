@@ -194,7 +194,7 @@ bool DataModule::isConnected() const
 
 Connection &DataModule::connection()
 {
-    if (m_connection && m_connection->isBroken() && !m_connection->inTransaction())
+    if (m_connection && (m_connection->isBroken() || m_connection->isDead()) && !m_connection->inTransaction())
         m_connection.reset();
     if (!m_connection) {
         if (m_connectionString.isEmpty())

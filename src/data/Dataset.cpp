@@ -1,7 +1,7 @@
 #include "data/Dataset.h"
 
 #include "data/DatabaseError.h"
-#include "data/OdbcStatement.h"
+#include "data/PreparedStatement.h"
 
 #include <algorithm>
 #include <utility>
@@ -28,7 +28,7 @@ void Dataset::open()
 
 void Dataset::read()
 {
-    OdbcStatement &statement = run();
+    PreparedStatement &statement = run();
     QStringList fields;
     QVector<Row> rows;
     try {

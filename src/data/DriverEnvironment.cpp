@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int ConnectTimeoutSeconds = 5;
-
 const QRegularExpression &loggingSetting()
 {
     static const QRegularExpression setting(QStringLiteral("^\\s*(Debug|CommLog)\\s*=\\s*(.*)$"),
@@ -61,9 +59,5 @@ void redirectRegistration()
 void prepareDriverEnvironment()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        redirectRegistration();
-        if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
-            qputenv("PGCONNECT_TIMEOUT", QByteArray::number(ConnectTimeoutSeconds));
-    });
+    std::call_once(once, redirectRegistration);
 }

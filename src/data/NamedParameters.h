@@ -12,3 +12,7 @@ struct PositionalStatement
 
 // Quoted text, quoted identifiers and "::" casts are left alone.
 PositionalStatement toPositional(const QString &sql);
+
+// A positional statement with its "?" markers numbered as the server's own "$1", "$2" …;
+// quoted text and quoted identifiers are left alone. Sets `count` to the number of markers.
+QString toNumbered(const QString &positionalSql, int &count);

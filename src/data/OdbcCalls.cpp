@@ -1,7 +1,7 @@
 #include "data/OdbcCalls.h"
 
 #include "data/ClosedMonth.h"
-#include "data/Connection.h"
+#include "data/OdbcConnection.h"
 #include "data/DatabaseError.h"
 
 #include <QStringList>
@@ -64,7 +64,7 @@ ColumnDescription describeColumn(SQLHSTMT statement, SQLUSMALLINT column)
     return description;
 }
 
-SQLHSTMT allocateStatement(Connection &connection)
+SQLHSTMT allocateStatement(OdbcConnection &connection)
 {
     const auto dbc = static_cast<SQLHDBC>(connection.odbcHandle());
     SQLHSTMT statement = SQL_NULL_HSTMT;

@@ -6,7 +6,7 @@
 
 #include <sql.h>
 
-class Connection;
+class OdbcConnection;
 class DatabaseError;
 
 // The calls every statement of the data layer makes on the driver directly.
@@ -27,7 +27,7 @@ struct ColumnDescription
 ColumnDescription describeColumn(SQLHSTMT statement, SQLUSMALLINT column);
 
 // A new statement handle on an open connection; throws DatabaseError.
-SQLHSTMT allocateStatement(Connection &connection);
+SQLHSTMT allocateStatement(OdbcConnection &connection);
 
 // How a value of a kind is held in the program (C type) and described to the server (SQL type).
 struct OdbcTypes

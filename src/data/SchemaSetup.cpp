@@ -11,9 +11,6 @@
 #include "data/Transaction.h"
 
 #include <QMap>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -164,10 +161,10 @@ QMap<QString, QString> ownObjects(DataModule &data)
 // dollar-quoted bodies must reach the server untouched. `what` names the statement's source.
 void runAsWritten(DataModule &data, const QString &statement, const QString &what)
 {
-    QSqlQuery query(QSqlDatabase::database(data.connectionName(), false));
-    if (!query.exec(statement)) {
-        const QSqlError error = query.lastError();
-        throw DatabaseError(QStringLiteral("%1: %2").arg(what, error.databaseText()), error.nativeErrorCode());
+    try {
+        data.connection().executeScript(statement);
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(QStringLiteral("%1: %2").arg(what, error.text()), error.sqlState());
     }
 }
 

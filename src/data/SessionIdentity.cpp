@@ -1,7 +1,7 @@
 #include "data/SessionIdentity.h"
 
 #include "data/Connection.h"
-#include "data/OdbcStatement.h"
+#include "data/PreparedStatement.h"
 
 #include <QSysInfo>
 
@@ -22,7 +22,7 @@ QString thisWorkstation()
 
 void identifySession(Connection &connection, const QString &programRole)
 {
-    OdbcStatement &statement = connection.prepared(QString::fromLatin1(IdentifySql));
+    PreparedStatement &statement = connection.prepared(QString::fromLatin1(IdentifySql));
     statement.execute({programRole, thisWorkstation()});
     statement.closeResult();
 }

@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "data/OdbcStatement.h"
+#include "data/PreparedStatement.h"
 #include "data/WorkerCards.h"
 
 Statement::Statement(QString name, DataModule &module)
@@ -49,7 +49,7 @@ void Statement::setParams(const QVariantMap &params)
         setParam(it.key(), it.value());
 }
 
-OdbcStatement &Statement::run()
+PreparedStatement &Statement::run()
 {
     // Inside a transaction the cards stay as they were when it began.
     if (m_readsWorkerCards && !m_module.inTransaction())
@@ -62,21 +62,23 @@ OdbcStatement &Statement::run()
         values.push_back(m_params.value(parameter));
     }
     Connection &connection = m_module.connection();
-    OdbcStatement &statement = connection.prepared(m_positional.sql);
+    PreparedStatement *statement = nullptr;
     try {
-        statement.execute(values);
+        // Preparing is a round trip of its own, and meets a lost connection as running does.
+        statement = &connection.prepared(m_positional.sql);
+        statement->execute(values);
     } catch (const DatabaseError &error) {
         // A failed statement may have spoilt the prepared one (a lost connection, a dropped table).
         connection.forget(m_positional.sql);
         m_module.statementFailed(error);
     }
     m_module.statementSucceeded();
-    return statement;
+    return *statement;
 }
 
 int Command::execute()
 {
-    OdbcStatement &statement = run();
+    PreparedStatement &statement = run();
     const int affected = statement.rowsAffected();
     statement.closeResult();
     return affected;

@@ -8,7 +8,7 @@
 
 class DataModule;
 class DatabaseError;
-class OdbcStatement;
+class PreparedStatement;
 
 // A statement with named parameters on its module's connection. Values are always bound,
 // never pasted. The prepared statement belongs to the connection, kept there by its text.
@@ -32,7 +32,7 @@ public:
 
 protected:
     // Binds and runs the statement; throws DatabaseError with the server's text.
-    OdbcStatement &run();
+    PreparedStatement &run();
     DataModule &module() const { return m_module; }
     bool inTransaction() const;
     // The module's handling of a failed statement: throws the error to report.

@@ -3,11 +3,12 @@
 #include "data/BlockInserter.h"
 #include "data/ClosedMonth.h"
 #include "data/Connection.h"
-#include "data/ConnectionString.h"
+#include "data/OdbcConnection.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/LockTimeout.h"
-#include "data/RowBlockReader.h"
+#include "data/CursorBlockReader.h"
+#include "data/OdbcBlockReader.h"
 #include "data/Transaction.h"
 
 #include <QDate>
@@ -149,6 +150,19 @@ struct LegacyStep
 
 namespace {
 
+// A value as it goes into an ODBC connection string: in braces, with "}" doubled, when it holds a
+// character that would otherwise end it or start another attribute.
+QString odbcValue(const QString &value)
+{
+    // Characters that ODBC reserves in attribute values, and blanks a parser would trim.
+    static const QRegularExpression needsBraces(QStringLiteral("[\\[\\]{}(),;?*=!@]|^\\s|\\s$"));
+    if (!value.contains(needsBraces))
+        return value;
+    QString quoted = value;
+    quoted.replace(u'}', QLatin1String("}}"));
+    return u'{' + quoted + u'}';
+}
+
 QVector<Field> hoursFields()
 {
     QVector<Field> fields{{"id", ValueKind::Integer},
@@ -219,9 +233,9 @@ const QVector<LegacyStep> &steps()
 }
 
 // The rows of a legacy table, read as its rows are: the legacy drivers are asked for nothing else.
-qint64 legacyCount(Connection &legacy, const QString &sql)
+qint64 legacyCount(OdbcConnection &legacy, const QString &sql)
 {
-    RowBlockReader count(legacy, sql, {ValueKind::Integer}, 1);
+    OdbcBlockReader count(legacy, sql, {ValueKind::Integer}, 1);
     return count.fetch() > 0 ? count.value(0, 0).toLongLong() : 0;
 }
 
@@ -281,17 +295,17 @@ QString LegacyImport::legacyConnectionString(const QString &dsn, const QString &
     return QStringLiteral("%1;PWD=%2").arg(dsn, odbcValue(password));
 }
 
-std::unique_ptr<Connection> LegacyImport::connectLegacy(const QString &connectionName, const QString &dsn,
+std::unique_ptr<OdbcConnection> LegacyImport::connectLegacy(const QString &connectionName, const QString &dsn,
                                                         const QString &password)
 {
     try {
-        return std::make_unique<Connection>(connectionName, legacyConnectionString(dsn, password));
+        return std::make_unique<OdbcConnection>(connectionName, legacyConnectionString(dsn, password));
     } catch (const DatabaseError &error) {
         throw DatabaseError(QStringLiteral("Источник данных %1: %2").arg(dsn, error.text()));
     }
 }
 
-LegacyImport::LegacyImport(Connection &legacy, DataModule &target)
+LegacyImport::LegacyImport(OdbcConnection &legacy, DataModule &target)
     : m_legacy(legacy)
     , m_target(target)
 {}
@@ -442,10 +456,9 @@ qint64 LegacyImport::copy(const LegacyStep &step, qint64 total, const ImportProg
     const int blockRows = std::max(1, ValuesPerStatement / int(kinds.size()));
     const auto rows = reading(step, [&]() -> std::unique_ptr<RowBlockReader> {
         if (!step.throughTarget)
-            return std::make_unique<RowBlockReader>(m_legacy, select, kinds, blockRows);
+            return std::make_unique<OdbcBlockReader>(m_legacy, select, kinds, blockRows);
         m_target.execute(QString::fromLatin1(DeclareSql).arg(select));
-        return std::make_unique<RowBlockReader>(m_target.connection(), QString::fromLatin1(FetchSql).arg(blockRows),
-                                                kinds, blockRows, true);
+        return std::make_unique<CursorBlockReader>(m_target.connection(), QString::fromLatin1(FetchSql).arg(blockRows));
     });
     BlockInserter inserter(m_target.connection(), target, columns, placeholders);
     const auto fetch = [&] { return reading(step, [&] { return rows->fetch(); }); };

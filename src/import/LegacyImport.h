@@ -10,7 +10,7 @@
 #include <memory>
 
 class BlockInserter;
-class Connection;
+class OdbcConnection;
 class DataModule;
 class RowBlockReader;
 struct LegacyStep;
@@ -56,11 +56,11 @@ public:
     // The connection string of a legacy data source by its name.
     static QString legacyConnectionString(const QString &dsn, const QString &password);
     // Opens a legacy data source; the error of one that cannot be opened names it.
-    static std::unique_ptr<Connection> connectLegacy(const QString &connectionName, const QString &dsn,
+    static std::unique_ptr<OdbcConnection> connectLegacy(const QString &connectionName, const QString &dsn,
                                                      const QString &password);
 
     // Writes through `target`'s connection, in one transaction of its own.
-    LegacyImport(Connection &legacy, DataModule &target);
+    LegacyImport(OdbcConnection &legacy, DataModule &target);
 
     // The numbers a user confirms before the import. Throws DatabaseError, and refuses a
     // production-record source that is the target table itself, a table without a key generator
@@ -82,6 +82,6 @@ private:
                        qint64 done, const DatabaseError &blockError);
     qint64 copy(const LegacyStep &step, qint64 total, const ImportProgressCallback &progress);
 
-    Connection &m_legacy;
+    OdbcConnection &m_legacy;
     DataModule &m_target;
 };

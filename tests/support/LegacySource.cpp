@@ -1,9 +1,11 @@
 #include "support/LegacySource.h"
 
-#include "data/OdbcStatement.h"
-#include "data/Transaction.h"
+#include "data/DatabaseError.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -38,18 +40,22 @@ LegacySource::LegacySource()
 
 void LegacySource::add(const QString &table, const QStringList &columns, const QVector<QVector<QVariant>> &rows)
 {
-    Transaction transaction(m_connection);
+    QSqlDatabase source = QSqlDatabase::database(m_connection.name(), false);
+    source.transaction();
     const QString sql =
         QStringLiteral("insert into %1 (%2) values (%3)")
             .arg(table, columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
     for (const QVector<QVariant> &row : rows)
         run(sql, row);
-    transaction.commit();
+    source.commit();
 }
 
 void LegacySource::run(const QString &sql, const QVector<QVariant> &values)
 {
-    OdbcStatement &statement = m_connection.prepared(sql);
-    statement.execute(values);
-    statement.closeResult();
+    QSqlQuery query(QSqlDatabase::database(m_connection.name(), false));
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DatabaseError(query.lastError().text());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Connection.h"
+#include "data/OdbcConnection.h"
 
 #include <QString>
 #include <QVariant>
@@ -23,5 +23,5 @@ public:
 private:
     void run(const QString &sql, const QVector<QVariant> &values = {});
 
-    Connection m_connection;
+    OdbcConnection m_connection;
 };

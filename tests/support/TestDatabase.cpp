@@ -1,14 +1,11 @@
 #include "support/TestDatabase.h"
 
+#include "data/Connection.h"
 #include "data/ConnectionString.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
-#include "data/DriverEnvironment.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUuid>
 
 namespace {
@@ -18,24 +15,21 @@ const char *const TemplateDatabase = "piecework_template";
 
 bool adminExec(const QString &server, const QString &sql, QString *error)
 {
-    bool ok = false;
-    // As the program's own connections do, before the driver is first loaded.
-    prepareDriverEnvironment();
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), AdminConnection);
-        admin.setDatabaseName(connectionString(QStringLiteral("postgres"), server));
-        if (!admin.open()) {
-            *error = QStringLiteral("Cannot reach the test cluster at %1: %2").arg(server, admin.lastError().text());
-        } else {
-            QSqlQuery query(admin);
-            ok = query.exec(sql);
-            if (!ok)
-                *error = query.lastError().text();
-            admin.close();
-        }
+    std::unique_ptr<Connection> admin;
+    try {
+        admin = std::make_unique<Connection>(QString::fromLatin1(AdminConnection),
+                                             connectionString(QStringLiteral("postgres"), server));
+    } catch (const DatabaseError &e) {
+        *error = QStringLiteral("Cannot reach the test cluster at %1: %2").arg(server, e.text());
+        return false;
     }
-    QSqlDatabase::removeDatabase(AdminConnection);
-    return ok;
+    try {
+        admin->executeScript(sql);
+    } catch (const DatabaseError &e) {
+        *error = e.text();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-#include "data/RowBlockReader.h"
+#include "data/OdbcBlockReader.h"
 
-#include "data/Connection.h"
+#include "data/OdbcConnection.h"
 #include "data/DatabaseError.h"
 #include "data/OdbcCalls.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 
 #include <algorithm>
 #include <sql.h>
@@ -22,7 +23,7 @@ constexpr SQLLEN ExactBytes = 48;
 
 }  // namespace
 
-struct RowBlockReader::Column
+struct OdbcBlockReader::Column
 {
     QString name;
     ValueKind kind;
@@ -34,11 +35,10 @@ struct RowBlockReader::Column
     bool isNull(int row) const { return indicators[size_t(row)] == SQL_NULL_DATA; }
 };
 
-RowBlockReader::RowBlockReader(Connection &connection, const QString &sql, const QVector<ValueKind> &kinds,
-                               int blockRows, bool rerun)
+OdbcBlockReader::OdbcBlockReader(OdbcConnection &connection, const QString &sql, const QVector<ValueKind> &kinds,
+                                 int blockRows)
     : m_statement(allocateStatement(connection))
     , m_blockRows(blockRows)
-    , m_rerun(rerun)
 {
     const auto statement = static_cast<SQLHSTMT>(m_statement);
     try {
@@ -99,12 +99,12 @@ RowBlockReader::RowBlockReader(Connection &connection, const QString &sql, const
     }
 }
 
-RowBlockReader::~RowBlockReader()
+OdbcBlockReader::~OdbcBlockReader()
 {
     SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(m_statement));
 }
 
-int RowBlockReader::fetch()
+int OdbcBlockReader::fetch()
 {
     const auto statement = static_cast<SQLHSTMT>(m_statement);
     // A driver that fills no row count may also have ignored the block size: the result is read
@@ -112,12 +112,7 @@ int RowBlockReader::fetch()
     constexpr SQLULEN Unreported = ~SQLULEN(0);
     m_fetched = Unreported;
     SQLRETURN r = SQLFetch(statement);
-    if (r == SQL_NO_DATA && m_rerun) {
-        SQLFreeStmt(statement, SQL_CLOSE);
-        checkStatement(SQLExecute(statement), statement);
-        r = SQLFetch(statement);
-    }
-    if (SQL_SUCCEEDED(r) && m_fetched == Unreported && m_blockRows > 1 && !m_started && !m_rerun) {
+    if (SQL_SUCCEEDED(r) && m_fetched == Unreported && m_blockRows > 1 && !m_started) {
         SQLFreeStmt(statement, SQL_CLOSE);
         checkStatement(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0),
                        statement);
@@ -151,12 +146,12 @@ int RowBlockReader::fetch()
     return rows;
 }
 
-int RowBlockReader::columnCount() const
+int OdbcBlockReader::columnCount() const
 {
     return int(m_columns.size());
 }
 
-QVariant RowBlockReader::value(int row, int column) const
+QVariant OdbcBlockReader::value(int row, int column) const
 {
     const Column &c = m_columns.at(column);
     if (c.isNull(row))
@@ -184,22 +179,34 @@ QVariant RowBlockReader::value(int row, int column) const
     return {};
 }
 
-ValueKind RowBlockReader::kind(int column) const
+QByteArray OdbcBlockReader::text(int row, int column, bool &isNull) const
 {
-    return m_columns.at(column).kind;
-}
-
-qsizetype RowBlockReader::width(int column) const
-{
-    return qsizetype(m_columns.at(column).width);
-}
-
-void *RowBlockReader::valueBuffer(int row, int column) const
-{
-    return const_cast<char *>(m_columns.at(column).at(row));
-}
-
-void *RowBlockReader::indicator(int row, int column) const
-{
-    return const_cast<SQLLEN *>(&m_columns.at(column).indicators[size_t(row)]);
+    const Column &c = m_columns.at(column);
+    isNull = c.isNull(row);
+    if (isNull)
+        return {};
+    const char *data = c.at(row);
+    switch (c.kind) {
+    case ValueKind::Integer:
+        return QByteArray::number(qlonglong(*reinterpret_cast<const SQLBIGINT *>(data)));
+    case ValueKind::Real:
+        return QByteArray::number(*reinterpret_cast<const SQLDOUBLE *>(data), 'g', QLocale::FloatingPointShortest);
+    case ValueKind::Exact:
+        return QByteArray(data, qsizetype(c.indicators[size_t(row)]));
+    case ValueKind::Text:
+        return QStringView(reinterpret_cast<const char16_t *>(data),
+                           qsizetype(c.indicators[size_t(row)]) / qsizetype(sizeof(SQLWCHAR)))
+            .toUtf8();
+    case ValueKind::Date: {
+        const auto &d = *reinterpret_cast<const DATE_STRUCT *>(data);
+        return QString::asprintf("%04d-%02u-%02u", d.year, d.month, d.day).toLatin1();
+    }
+    case ValueKind::Timestamp: {
+        const auto &t = *reinterpret_cast<const TIMESTAMP_STRUCT *>(data);
+        return QString::asprintf("%04d-%02u-%02u %02u:%02u:%02u.%06u", t.year, t.month, t.day, t.hour, t.minute,
+                                 t.second, unsigned(t.fraction / 1000))
+            .toLatin1();
+    }
+    }
+    return {};
 }
