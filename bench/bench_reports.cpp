@@ -15,6 +15,7 @@
 #include "reports/engine/pdf_export.h"
 #include "reports/engine/report_generator.h"
 #include "reports/engine/report_preview.h"
+#include "data/LocalTimeZone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -271,6 +272,7 @@ void timeYear(DataModule &data, const QString &database, const QString &server, 
 
 int main(int argc, char *argv[])
 {
+    readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Each figure shows as soon as it is measured, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -6,6 +6,7 @@
 #include "services/Services.h"
 #include "spreadsheet/DesktopSpreadsheet.h"
 #include "ui/MessageBoxes.h"
+#include "data/LocalTimeZone.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -32,6 +33,7 @@ void useRussian(QApplication &app)
 
 int main(int argc, char *argv[])
 {
+    readLocalTimeZoneOnce();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("piecework"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

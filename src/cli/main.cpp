@@ -6,6 +6,7 @@
 #include "cli/MonthCommand.h"
 #include "cli/RoleCommand.h"
 #include "cli/SchemaCommand.h"
+#include "data/LocalTimeZone.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     // A scheduled job has no screen: reports are painted off screen unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    readLocalTimeZoneOnce();
     provideRuntimeDirectory();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("piecework-cli"));
