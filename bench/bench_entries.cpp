@@ -7,6 +7,7 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/LocalTimeZone.h"
 #include "data/NamedParameters.h"
 #include "data/Transaction.h"
 #include "data/WorkerCards.h"
@@ -128,12 +129,9 @@ Medians loadShiftLists(DataModule &data, const QDate &day)
         timer.start();
         {
             const SharedWorkerCardsCheck cards(data);
-            for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
-                Dataset &list = data.shiftList(shift);
-                list.close();
-                list.setParam(QStringLiteral("data"), day);
-                list.open();
-            }
+            for (Dataset *list : data.shiftLists())
+                list->setParam(QStringLiteral("data"), day);
+            Dataset::openTogether(data.shiftLists());
         }
         loads.push_back(timer.nsecsElapsed() / 1e6);
         double server = 0;
@@ -220,6 +218,7 @@ double bareShiftLists(BareClient &client, const QDate &day)
 
 int main(int argc, char *argv[])
 {
+    readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 3) {
@@ -362,7 +361,7 @@ int main(int argc, char *argv[])
         }
         const double with = median(withHistory);
         const double without = median(withoutHistory);
-        std::printf("%-42s %9.3f ms   without %9.3f ms   history +%.1f %%\n", "one save with history", with, without,
+        std::printf("%-42s %9.3f ms   without %9.3f ms   history %+.1f %%\n", "one save with history", with, without,
                     (with / without - 1) * 100);
         measureHistory(data, plant, day, records);
     } catch (const DatabaseError &error) {

@@ -394,11 +394,8 @@ void TimesheetWindow::reopenShiftLists()
                                         .arg(monthInWords(m_dateT->date()))
                                   : QString());
     m_closedMonth->setVisible(closed);
-    for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
-        m_data.shiftList(shift).close();
     const SharedWorkerCardsCheck cards(m_data);
-    for (int shift = 1; shift <= DataModule::ShiftCount; ++shift)
-        m_data.shiftList(shift).open();
+    Dataset::openTogether(m_data.shiftLists());
 }
 
 void TimesheetWindow::showToday()

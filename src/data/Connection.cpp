@@ -5,6 +5,7 @@
 #include "data/ServerError.h"
 
 #include <libpq-fe.h>
+#include <utility>
 
 namespace {
 
@@ -66,9 +67,79 @@ void Connection::executeScript(const QString &sql)
     runWithoutResult(sql.toUtf8());
 }
 
+void Connection::sendAhead(const QByteArray &sql)
+{
+    m_ahead << sql;
+}
+
+std::vector<PGresult *> Connection::runTogether(const std::vector<Request> &requests)
+{
+    std::vector<PGresult *> results(requests.size(), nullptr);
+    if (m_ahead.isEmpty() && requests.size() == 1) {
+        const Request &only = requests.front();
+        results.front() = PQexecPrepared(m_handle, only.name.constData(), only.count, only.values, nullptr, nullptr, 0);
+        return results;
+    }
+    const QList<QByteArray> ahead = std::exchange(m_ahead, {});
+    // One round trip: every statement sent, one sync after the last. A failure aborts what
+    // follows it until the sync, so no statement runs without what had to go before it.
+    bool sent = PQenterPipelineMode(m_handle);
+    for (const QByteArray &sql : ahead)
+        sent = sent && PQsendQueryParams(m_handle, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (const Request &request : requests) {
+        sent = sent && PQsendQueryPrepared(m_handle, request.name.constData(), request.count, request.values, nullptr,
+                                           nullptr, 0);
+    }
+    sent = sent && PQpipelineSync(m_handle);
+    PGresult *failure = nullptr;
+    size_t failedAt = 0;
+    // Each statement's result is followed by a null; the sync's own result ends the round trip.
+    const size_t statements = size_t(ahead.size()) + requests.size();
+    for (size_t statement = 0; sent && statement < statements; ++statement) {
+        PGresult *result = PQgetResult(m_handle);
+        if (!result) {
+            sent = false;
+            break;
+        }
+        for (PGresult *more = PQgetResult(m_handle); more; more = PQgetResult(m_handle))
+            PQclear(more);
+        const ExecStatusType status = PQresultStatus(result);
+        if (!failure && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            failure = result;
+            failedAt = statement;
+        } else if (!failure && statement >= size_t(ahead.size())) {
+            results[statement - size_t(ahead.size())] = result;
+        } else {
+            PQclear(result);
+        }
+    }
+    if (sent) {
+        PGresult *sync = PQgetResult(m_handle);
+        PQclear(sync);
+    }
+    PQexitPipelineMode(m_handle);
+    if (!sent && !failure) {
+        for (PGresult *&result : results)
+            PQclear(std::exchange(result, nullptr));
+        return results;
+    }
+    if (failure) {
+        // A statement sent ahead failed in the place of the first one.
+        const size_t slot = failedAt < size_t(ahead.size()) ? 0 : failedAt - size_t(ahead.size());
+        for (size_t later = slot; later < results.size(); ++later)
+            PQclear(std::exchange(results[later], nullptr));
+        results[slot] = failure;
+    }
+    return results;
+}
+
 QByteArray Connection::runWithoutResult(const QByteArray &sql)
 {
-    PGresult *result = PQexec(m_handle, sql.constData());
+    QByteArray text = sql;
+    // The simple protocol takes several statements in one text.
+    if (!m_ahead.isEmpty())
+        text = std::exchange(m_ahead, {}).join(";\n") + ";\n" + sql;
+    PGresult *result = PQexec(m_handle, text.constData());
     checkResult(m_handle, result);
     const QByteArray status = PQcmdStatus(result);
     PQclear(result);
@@ -81,15 +152,7 @@ void Connection::begin()
         m_broken = true;
         throw DatabaseError::connectionLost();
     }
-    try {
-        runWithoutResult("begin");
-    } catch (const DatabaseError &error) {
-        if (isDead() || error.isConnectionLost()) {
-            m_broken = true;
-            throw DatabaseError::connectionLost();
-        }
-        throw;
-    }
+    sendAhead("begin");
     m_inTransaction = true;
     static quint64 serials = 0;
     m_transactionSerial = ++serials;
@@ -98,6 +161,9 @@ void Connection::begin()
 void Connection::commit()
 {
     m_inTransaction = false;
+    // A transaction that ran nothing has nothing to end.
+    if (m_ahead.removeOne("begin"))
+        return;
     QByteArray status;
     try {
         status = runWithoutResult("commit");
@@ -118,7 +184,7 @@ void Connection::commit()
 void Connection::rollback()
 {
     m_inTransaction = false;
-    if (isDead())
+    if (m_ahead.removeOne("begin") || isDead())
         return;
     PQclear(PQexec(m_handle, "rollback"));
 }

@@ -2,13 +2,16 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class PreparedStatement;
 struct pg_conn;
+struct pg_result;
 
 // One open connection to the PostgreSQL server, through its own client library, closed when
 // the object goes. It keeps its prepared statements by their text, so any statement object
@@ -44,6 +47,22 @@ public:
     // dollar-quoted bodies must reach the server untouched.
     void executeScript(const QString &sql);
 
+    // A statement without values and without a result to read, sent ahead of the next prepared
+    // statement in the same round trip: its failure is reported as that statement's.
+    void sendAhead(const QByteArray &sql);
+    // Prepared statements to run in order in one round trip, after what waits to go ahead of
+    // them: each with its values in the server's text form.
+    struct Request
+    {
+        const QByteArray &name;
+        int count;
+        const char *const *values;
+    };
+    // Returns the library's results in order, which the caller checks and frees: the first
+    // failure's, the results of what ran before it, and a null for each statement it stopped.
+    std::vector<pg_result *> runTogether(const std::vector<Request> &requests);
+
+    // A transaction's "begin" goes to the server with its first statement.
     void begin();
     void commit();
     void rollback();
@@ -55,7 +74,7 @@ private:
     {
         size_t operator()(const QString &text) const { return qHash(text); }
     };
-    // Runs a statement without values; returns its command tag.
+    // Runs a statement without values, after what waits to go ahead; returns its command tag.
     QByteArray runWithoutResult(const QByteArray &sql);
 
     QString m_name;
@@ -64,5 +83,6 @@ private:
     quint64 m_transactionSerial = 0;
     quint64 m_statementNames = 0;
     pg_conn *m_handle = nullptr;
+    QList<QByteArray> m_ahead;  // statements that go with the next one
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>, TextHash> m_statements;
 };

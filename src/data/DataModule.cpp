@@ -228,6 +228,11 @@ Dataset &DataModule::shiftList(int shift)
     return *m_shiftLists[boundedShift(shift, ShiftCount) - 1];
 }
 
+QList<Dataset *> DataModule::shiftLists() const
+{
+    return {m_shiftLists.cbegin(), m_shiftLists.cend()};
+}
+
 Dataset &DataModule::hoursList(int shift)
 {
     return *m_hoursLists[boundedShift(shift, HoursListCount) - 1];

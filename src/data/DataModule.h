@@ -77,6 +77,8 @@ public:
     Dataset &operationTypes() { return *m_operationTypes; }
     // Smena1 … Smena4: records of one shift (1 to 4) and date; any other number gives Smena1.
     Dataset &shiftList(int shift);
+    // The four, in shift order.
+    QList<Dataset *> shiftLists() const;
     // H_Tabel_1 … H_Tabel_3: monthly hours of shift 1 to 3.
     Dataset &hoursList(int shift);
 

@@ -15,20 +15,32 @@ Dataset::Dataset(const QString &name, DataModule &module, QObject *parent)
 
 void Dataset::open()
 {
-    close();
+    openTogether({this});
+}
+
+void Dataset::openTogether(const QList<Dataset *> &datasets)
+{
+    for (Dataset *dataset : datasets)
+        dataset->close();
     try {
-        read();
+        readTogether(datasets);
     } catch (const DatabaseError &error) {
-        // A read outside a transaction changes nothing: it is tried once more on a new connection.
-        if (!error.isConnectionLost() || inTransaction())
+        // Reads outside a transaction change nothing: they are tried once more on a new connection.
+        if (!error.isConnectionLost() || datasets.front()->inTransaction())
             throw;
-        read();
+        readTogether(datasets);
     }
 }
 
-void Dataset::read()
+void Dataset::readTogether(const QList<Dataset *> &datasets)
 {
-    PreparedStatement &statement = run();
+    const std::vector<PreparedStatement *> ran = runTogether(QList<Statement *>(datasets.cbegin(), datasets.cend()));
+    for (qsizetype i = 0; i < datasets.size(); ++i)
+        datasets.at(i)->take(*ran[size_t(i)]);
+}
+
+void Dataset::take(PreparedStatement &statement)
+{
     QStringList fields;
     QVector<Row> rows;
     try {

@@ -2,6 +2,7 @@
 
 #include "data/Statement.h"
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -21,6 +22,9 @@ public:
 
     // Runs the statement with the current parameters; a failure leaves the dataset closed.
     void open();
+    // Opens datasets of one module in one round trip, as open() does each: the day's shift
+    // lists. A failure leaves them all closed.
+    static void openTogether(const QList<Dataset *> &datasets);
     void close();
     // The rows that pass the filter, moved out, and the dataset closed: a report takes a year's
     // rows without a second copy of them.
@@ -58,7 +62,9 @@ signals:
     void currentChanged(int index);
 
 private:
-    void read();
+    static void readTogether(const QList<Dataset *> &datasets);
+    // Takes the rows of the statement's last run.
+    void take(PreparedStatement &statement);
     void applyFilter();
     int requiredField(const QString &field) const;
 

@@ -6,6 +6,7 @@
 #include "data/ServerError.h"
 #include "data/ServerValues.h"
 
+#include <cstring>
 #include <libpq-fe.h>
 #include <vector>
 
@@ -26,28 +27,48 @@ PreparedStatement::~PreparedStatement()
 
 void PreparedStatement::execute(const QVector<QVariant> &values)
 {
-    std::vector<QByteArray> texts(size_t(values.size()));
-    std::vector<const char *> pointers(size_t(values.size()), nullptr);
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        bool isNull = false;
-        texts[size_t(i)] = parameterText(values.at(i), isNull);
-        if (!isNull)
-            pointers[size_t(i)] = texts[size_t(i)].constData();
-    }
-    executeTexts(pointers);
+    executeTogether(m_connection, {{this, values}});
 }
 
 void PreparedStatement::executeTexts(const std::vector<const char *> &texts)
 {
     closeResult();
-    if (texts.size() != size_t(m_parameterCount))
-        throw DatabaseError(QStringLiteral("Оператору нужно значений: %1, передано: %2")
-                                .arg(m_parameterCount)
-                                .arg(texts.size()));
-    PGresult *result = PQexecPrepared(m_connection.handle(), m_name.constData(), m_parameterCount, texts.data(),
-                                      nullptr, nullptr, 0);
+    checkCount(texts.size());
+    PGresult *result = m_connection.runTogether({{m_name, m_parameterCount, texts.data()}}).front();
     checkResult(m_connection.handle(), result);
     m_result = result;
+}
+
+void PreparedStatement::executeTogether(Connection &connection, const std::vector<Run> &runs)
+{
+    std::vector<BoundValues> bound;
+    bound.reserve(runs.size());
+    std::vector<Connection::Request> requests;
+    for (const auto &[statement, values] : runs) {
+        statement->closeResult();
+        statement->checkCount(size_t(values.size()));
+        const BoundValues &texts = bound.emplace_back(values);
+        requests.push_back({statement->m_name, statement->m_parameterCount, texts.pointers.data()});
+    }
+    std::vector<PGresult *> results = connection.runTogether(requests);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        try {
+            checkResult(connection.handle(), results[i]);
+        } catch (const DatabaseError &) {
+            for (size_t other = i + 1; other < results.size(); ++other)
+                PQclear(results[other]);
+            throw;
+        }
+        runs[i].first->m_result = results[i];
+    }
+}
+
+void PreparedStatement::checkCount(size_t values) const
+{
+    if (values != size_t(m_parameterCount))
+        throw DatabaseError(QStringLiteral("Оператору нужно значений: %1, передано: %2")
+                                .arg(m_parameterCount)
+                                .arg(values));
 }
 
 QStringList PreparedStatement::fieldNames() const
@@ -69,17 +90,33 @@ QVector<QVector<QVariant>> PreparedStatement::fetchAll() const
     std::vector<CellKind> kinds(static_cast<size_t>(columns));
     for (int column = 0; column < columns; ++column)
         kinds[size_t(column)] = cellKindOf(PQftype(m_result, column));
-    rows.reserve(count);
+    // A value the row above holds in the same column is shared, not read again: lists and
+    // reports sorted by worker and product repeat most of their texts from row to row.
+    struct Previous
+    {
+        const char *text = nullptr;
+        int length = -1;
+        QVariant value;
+    };
+    std::vector<Previous> previous(kinds.size());
+    rows.resize(count);
     for (int row = 0; row < count; ++row) {
-        QVector<QVariant> values(columns);
-        QVariant *value = values.data();
-        for (int column = 0; column < columns; ++column, ++value) {
-            const CellKind kind = kinds[size_t(column)];
-            *value = PQgetisnull(m_result, row, column)
-                         ? nullCell(kind)
-                         : cellValue(kind, PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+        QVector<QVariant> &values = rows[row];
+        values.reserve(columns);
+        for (int column = 0; column < columns; ++column) {
+            Previous &above = previous[size_t(column)];
+            if (PQgetisnull(m_result, row, column)) {
+                values.append(nullCell(kinds[size_t(column)]));
+                above.length = -1;
+                continue;
+            }
+            const char *text = PQgetvalue(m_result, row, column);
+            const int length = PQgetlength(m_result, row, column);
+            if (length != above.length || std::memcmp(text, above.text, size_t(length)) != 0) {
+                above = {text, length, cellValue(kinds[size_t(column)], text, length)};
+            }
+            values.append(above.value);
         }
-        rows.push_back(std::move(values));
     }
     return rows;
 }

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <utility>
 #include <vector>
 
 class Connection;
@@ -26,6 +27,10 @@ public:
     void execute(const QVector<QVariant> &values);
     // The same with the values already in the server's text form; a null pointer is a null.
     void executeTexts(const std::vector<const char *> &texts);
+    // Runs statements of one connection in order, each with its values, in one round trip. The
+    // first failure is thrown; the statements after it did not run.
+    using Run = std::pair<PreparedStatement *, QVector<QVariant>>;
+    static void executeTogether(Connection &connection, const std::vector<Run> &runs);
 
     // Result of the last run: its field names and every row.
     QStringList fieldNames() const;
@@ -41,6 +46,8 @@ public:
     void closeResult();
 
 private:
+    void checkCount(size_t values) const;
+
     Connection &m_connection;
     QByteArray m_name;
     int m_parameterCount = 0;

@@ -136,6 +136,18 @@ QByteArray parameterText(const QVariant &value, bool &isNull)
     return text;
 }
 
+BoundValues::BoundValues(const QVector<QVariant> &values)
+    : texts(size_t(values.size()))
+    , pointers(size_t(values.size()), nullptr)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        bool isNull = false;
+        texts[size_t(i)] = parameterText(values.at(i), isNull);
+        if (!isNull)
+            pointers[size_t(i)] = texts[size_t(i)].constData();
+    }
+}
+
 CellKind cellKindOf(unsigned int typeOid)
 {
     switch (typeOid) {

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QVariant>
+#include <QVector>
+
+#include <vector>
 
 // Values as the server reads and writes them in text form, for statements prepared through the
 // server's own client library.
@@ -10,6 +13,15 @@
 // times carry milliseconds, numbers are written exactly as they round-trip. Throws
 // DatabaseError for a text holding the character 0, which no server text can.
 QByteArray parameterText(const QVariant &value, bool &isNull);
+
+// Values bound to one run of a statement: their texts, and for each the pointer the client
+// library takes, null for a null. Throws as parameterText does.
+struct BoundValues
+{
+    explicit BoundValues(const QVector<QVariant> &values);
+    std::vector<QByteArray> texts;
+    std::vector<const char *> pointers;
+};
 
 // How a result column's values are read, by the server's type of the column.
 enum class CellKind { Integer, BigInteger, Real, Boolean, Date, Timestamp, Time, Text };

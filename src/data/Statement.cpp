@@ -49,7 +49,7 @@ void Statement::setParams(const QVariantMap &params)
         setParam(it.key(), it.value());
 }
 
-PreparedStatement &Statement::run()
+QVector<QVariant> Statement::boundValues()
 {
     // Inside a transaction the cards stay as they were when it began.
     if (m_readsWorkerCards && !m_module.inTransaction())
@@ -61,6 +61,12 @@ PreparedStatement &Statement::run()
             throw DatabaseError(QStringLiteral("%1: не задан параметр :%2").arg(m_name, parameter));
         values.push_back(m_params.value(parameter));
     }
+    return values;
+}
+
+PreparedStatement &Statement::run()
+{
+    const QVector<QVariant> values = boundValues();
     Connection &connection = m_module.connection();
     PreparedStatement *statement = nullptr;
     try {
@@ -74,6 +80,31 @@ PreparedStatement &Statement::run()
     }
     m_module.statementSucceeded();
     return *statement;
+}
+
+std::vector<PreparedStatement *> Statement::runTogether(const QList<Statement *> &statements)
+{
+    std::vector<PreparedStatement::Run> runs;
+    for (Statement *statement : statements)
+        runs.emplace_back(nullptr, statement->boundValues());
+    DataModule &module = statements.front()->m_module;
+    Connection &connection = module.connection();
+    try {
+        for (qsizetype i = 0; i < statements.size(); ++i)
+            runs[size_t(i)].first = &connection.prepared(statements.at(i)->m_positional.sql);
+        PreparedStatement::executeTogether(connection, runs);
+    } catch (const DatabaseError &error) {
+        // Which statement failed is not told apart: each is prepared anew.
+        for (Statement *statement : statements)
+            connection.forget(statement->m_positional.sql);
+        module.statementFailed(error);
+    }
+    std::vector<PreparedStatement *> ran;
+    for (const PreparedStatement::Run &run : runs) {
+        module.statementSucceeded();
+        ran.push_back(run.first);
+    }
+    return ran;
 }
 
 int Command::execute()

@@ -3,8 +3,12 @@
 #include "data/NamedParameters.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVector>
+
+#include <vector>
 
 class DataModule;
 class DatabaseError;
@@ -33,12 +37,19 @@ public:
 protected:
     // Binds and runs the statement; throws DatabaseError with the server's text.
     PreparedStatement &run();
+    // Runs several statements of one module in one round trip, in order; throws the first
+    // failure's DatabaseError, as run() does.
+    static std::vector<PreparedStatement *> runTogether(const QList<Statement *> &statements);
     DataModule &module() const { return m_module; }
     bool inTransaction() const;
     // The module's handling of a failed statement: throws the error to report.
     [[noreturn]] void failed(const DatabaseError &error) const;
 
 private:
+    // The values in marker order, after the worker cards are brought up to date for a statement
+    // that reads them.
+    QVector<QVariant> boundValues();
+
     QString m_name;
     DataModule &m_module;
     QString m_sql;

@@ -92,10 +92,9 @@ bool readsWorkerCards(const QString &sql)
 
 void keepWorkerCardsCurrent(DataModule &data)
 {
+    // The server's function goes in the same round trip as the statement that reads the cards.
     if (data.hasRoleFunctions()) {
-        Dataset refresh(QStringLiteral("worker_cards_refresh"), data);
-        refresh.setSql(QString::fromUtf8(RefreshSql));
-        refresh.open();
+        data.connection().sendAhead(RefreshSql);
         return;
     }
     if (cardsAreCurrent(data))

@@ -23,8 +23,9 @@ bool readsWorkerCards(const QString &sql);
 // Refreshes the cards when the ERP's person table has changed since they were last taken: a
 // new card is seen at once (its id is beyond the newest one taken); a changed or removed card
 // once the server's activity counters show it, within seconds. Costs one short statement
-// while nothing changed. Stations refreshing at the same time wait for each other, and readers
-// keep the previous cards until the new ones are committed.
+// while nothing changed, sent with the statement that reads the cards. Stations refreshing at
+// the same time wait for each other, and readers keep the previous cards until the new ones are
+// committed.
 void keepWorkerCardsCurrent(DataModule &data);
 
 // While one lives, the module's statements check the cards only once, at the first that reads
