@@ -36,7 +36,9 @@ const char *const HashCardsSql = "set local enable_nestloop = off";
 // One card per code: the code's digits, read only when the whole code is digits with blanks
 // around (checked first by a cheap pattern, then the digits taken; beyond 18 significant digits
 // no number is meant), the employee's card first, then the lowest id. Codes no card carries
-// any more leave, the others are written only where the name changed.
+// any more leave, the others are written only where the name changed; returns how many cards
+// changed. The server's function refresh_worker_cards (db/schema) does the same for databases
+// that have it: the two change together.
 const char *const TakeCardsSql =
     "with cards as (\n"
     "  select distinct on (code) code, s_caption from (\n"
@@ -47,11 +49,18 @@ const char *const TakeCardsSql =
     "  where code is not null\n"
     "  order by code, b_employee desc nulls last, id),\n"
     "gone as (delete from accounts_dep.worker_card card\n"
-    "         where not exists (select 1 from cards where cards.code = card.code))\n"
-    "insert into accounts_dep.worker_card (code, s_caption) select code, s_caption from cards\n"
-    "on conflict (code) do update set s_caption = excluded.s_caption\n"
-    "where worker_card.s_caption is distinct from excluded.s_caption";
-
+    "         where not exists (select 1 from cards where cards.code = card.code) returning 1),\n"
+    "written as (insert into accounts_dep.worker_card (code, s_caption) select code, s_caption from cards\n"
+    "            on conflict (code) do update set s_caption = excluded.s_caption\n"
+    "            where worker_card.s_caption is distinct from excluded.s_caption returning 1)\n"
+    "select (select count(*) from gone) + (select count(*) from written) as cnt";
+// Sessions keep the plans of the statements that read the cards: a plan made while the cards
+// were few reads them as if they still were until their statistics are taken again. Taken at
+// once when many changed, as the server's own upkeep counts a table changed enough.
+const char *const ManyCardsChangedSql =
+    "select (:changed > 50 + 0.1 * greatest(reltuples, 0))::int as cnt from pg_class "
+    "where oid = 'accounts_dep.worker_card'::regclass";
+const char *const TakeStatisticsSql = "analyze accounts_dep.worker_card";
 // The same refresh as the server's own function, which every role account may run.
 const char *const RefreshSql = "select accounts_dep.refresh_worker_cards()";
 
@@ -109,7 +118,9 @@ void keepWorkerCardsCurrent(DataModule &data)
     signature.setSql(QString::fromUtf8(PersonSignatureSql));
     signature.open();
     run(data, HashCardsSql);
-    run(data, TakeCardsSql);
+    const int changed = data.count(QString::fromUtf8(TakeCardsSql), {});
+    if (data.count(QString::fromUtf8(ManyCardsChangedSql), {{QStringLiteral("changed"), changed}}) > 0)
+        run(data, TakeStatisticsSql);
     run(data, ForgetSignatureSql);
     run(data, KeepSignatureSql, {{QStringLiteral("signature"), signature.firstValue()}});
     refresh.commit();
