@@ -53,14 +53,15 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A desktop client in Russian for foremen, t
 production records per worker, date and shift at piece rates, a monthly
 hours table, printed period reports and spreadsheet exports. Several
 workstations share one PostgreSQL database that also holds the plant's ERP
-tables, reached through ODBC.
+tables. The legacy database is imported through ODBC.
 
 piecework-cli runs reports, exports, the legacy import and the set-up of
 the plant database (schema check and apply) without a window.")
-# Libraries from the binaries; beside them what is loaded at run time: the PostgreSQL ODBC
-# driver and Qt's ODBC SQL driver, the X11 platform plugin and the fonts of the reports.
+# Libraries from the binaries (PostgreSQL's client library among them); beside them what is
+# loaded at run time: Qt's ODBC SQL driver for the import, the X11 platform plugin and the fonts
+# of the reports.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "odbc-postgresql, libqt6sql6-odbc, qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-odbc, qt6-qpa-plugins, fonts-liberation")
 # The import's drivers (Access files, SQLite), unixODBC's isql to try a data source, and Qt's
 # Russian texts for its standard dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-mdbtools, libsqliteodbc, unixodbc, qt6-translations-l10n")

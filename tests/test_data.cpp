@@ -3,11 +3,15 @@
 #include "data/ConnectionString.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/OdbcBlockReader.h"
+#include "data/OdbcConnection.h"
 #include "data/Transaction.h"
 #include "support/DatabaseSession.h"
 #include "support/Fixture.h"
 
 #include <QtTest>
+
+#include <cmath>
 
 class DataTest : public QObject
 {
@@ -31,6 +35,7 @@ private slots:
     void queriesRunOnTheirModulesConnection();
     void unknownFieldIsAnErrorNamingIt();
     void transactionRollsBackUnlessCommitted();
+    void manyNewCardsTakeTheirStatistics();
     void connectionsLeaveNoDriverLog();
 
 private:
@@ -80,11 +85,15 @@ void DataTest::shiftListsSelectByShiftDateAndMark()
         {3, {}},
         {4, {QStringLiteral("Борисов Б.Б./no")}},
     };
+    // As the main window reads them: all four in one round trip, each with its own rows.
+    for (Dataset *list : m_session->data.shiftLists()) {
+        list->setParam(QStringLiteral("data"), day);
+        list->setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    }
+    Dataset::openTogether(m_session->data.shiftLists());
     for (int shift = 1; shift <= 4; ++shift) {
         Dataset &list = m_session->data.shiftList(shift);
-        list.setParam(QStringLiteral("data"), day);
-        list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
-        list.open();
+        QVERIFY(list.isOpen());
         QStringList names = namesIn(list);
         if (shift == 1)
             QCOMPARE(names.mid(0, 1), expected[1].mid(0, 1));
@@ -93,6 +102,14 @@ void DataTest::shiftListsSelectByShiftDateAndMark()
         want.sort();
         QCOMPARE(names, want);
     }
+    // One refused statement among them leaves every list closed, none half read.
+    m_session->data.shiftList(3).setParam(QStringLiteral("data"), QStringLiteral("not a day"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, Dataset::openTogether(m_session->data.shiftLists()));
+    for (const Dataset *list : m_session->data.shiftLists())
+        QVERIFY(!list->isOpen());
+    m_session->data.shiftList(3).setParam(QStringLiteral("data"), day);
+    Dataset::openTogether(m_session->data.shiftLists());
+    QCOMPARE(namesIn(m_session->data.shiftList(4)), expected[4]);
 }
 
 void DataTest::shiftListsJoinEveryTable()
@@ -187,12 +204,17 @@ void DataTest::valuesRoundTripThroughTheDriver()
     Dataset query(QStringLiteral("values"), m_session->data);
     query.setSql(QStringLiteral("select :text::text as long_text, :day::date as day, :moment::timestamp as moment, "
                                 ":count::bigint as big, 10.04::numeric as amount, null::integer as nothing, "
-                                "null::varchar as no_text, :small as small"));
+                                "null::varchar as no_text, :small as small, :yes::boolean as yes, "
+                                "false as no, '' as empty, :short::text as short, "
+                                "timestamptz '2024-02-29 23:59:58.123456+00' at time zone 'UTC' as cut, "
+                                "time '07:30:15' as clock, 'NaN'::float8 as no_number"));
     query.setParam(QStringLiteral("text"), longText);
     query.setParam(QStringLiteral("day"), QDate(2024, 2, 29));
     query.setParam(QStringLiteral("moment"), moment);
     query.setParam(QStringLiteral("count"), qlonglong(5000000000));
     query.setParam(QStringLiteral("small"), 7);
+    query.setParam(QStringLiteral("yes"), true);
+    query.setParam(QStringLiteral("short"), QStringLiteral("Ёж 😀"));
     query.open();
     QCOMPARE(query.recordCount(), 1);
     QCOMPARE(query.value(0, QStringLiteral("long_text")).toString(), longText);
@@ -205,8 +227,22 @@ void DataTest::valuesRoundTripThroughTheDriver()
     QVERIFY(nothing.isNull());
     QCOMPARE(nothing.metaType(), QMetaType::fromType<int>());
     QVERIFY(query.value(0, QStringLiteral("no_text")).isNull());
+    QCOMPARE(query.value(0, QStringLiteral("yes")), QVariant(true));
+    QCOMPARE(query.value(0, QStringLiteral("no")), QVariant(false));
+    // An empty text is a null QString inside a valid value, as it always was read.
+    const QVariant empty = query.value(0, QStringLiteral("empty"));
+    QVERIFY(empty.isValid() && empty.toString().isNull());
+    QCOMPARE(query.value(0, QStringLiteral("short")).toString(), QStringLiteral("Ёж 😀"));
+    // Beyond the millisecond a moment is cut, not rounded.
+    QCOMPARE(query.value(0, QStringLiteral("cut")).toDateTime(), moment);
+    QCOMPARE(query.value(0, QStringLiteral("clock")).toTime(), QTime(7, 30, 15));
+    QVERIFY(std::isnan(query.value(0, QStringLiteral("no_number")).toDouble()));
     // Names are found without regard to case.
     QCOMPARE(query.value(0, QStringLiteral("SMALL")).toInt(), 7);
+
+    // A character 0 cannot reach the server: refused, not cut short.
+    query.setParam(QStringLiteral("text"), QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, query.open());
 }
 
 // Rows are read in blocks into buffers of a set size: a text longer than its buffer, in any row
@@ -330,12 +366,52 @@ void DataTest::transactionRollsBackUnlessCommitted()
         transaction.commit();
     }
     QCOMPARE(m_session->db.scalar(count).toInt(), 1);
+    // The server ends a transaction that a refused statement spoilt by undoing it: its commit
+    // says so instead of passing for one.
+    {
+        Transaction transaction(m_session->data.connection());
+        m_session->data.execute(add, {{QStringLiteral("v"), QStringLiteral("Сварка")}});
+        try {
+            m_session->data.execute(QStringLiteral("insert into accounts_dep.vid_oper(id, vid) values (0, 'x'), (0, 'y')"));
+        } catch (const DatabaseError &) {
+        }
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, transaction.commit());
+    }
+    QCOMPARE(m_session->db.scalar(count).toInt(), 1);
 }
 
+// A list read keeps its plan in the session: after the ERP's person table grew by many, the
+// cards' statistics are taken with the refresh, so the plan is made anew for the cards as they are.
+void DataTest::manyNewCardsTakeTheirStatistics()
+{
+    const auto cardsEstimate = [&] {
+        return m_session->db
+            .scalar(QStringLiteral("select reltuples from pg_class where oid = 'accounts_dep.worker_card'::regclass"))
+            .toDouble();
+    };
+    QVERIFY(cardsEstimate() < 400);
+    Dataset &list = m_session->data.shiftList(1);
+    list.setParam(QStringLiteral("data"), QDate(2024, 3, 5));
+    list.setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+    list.open();
+    m_session->db.exec(QStringLiteral("insert into cmn_contractor.person (s_code, s_caption, b_employee) "
+                                      "select 5000 + i, 'Рабочий ' || i, true from generate_series(1, 400) i"));
+    list.reopen();
+    QVERIFY2(cardsEstimate() >= 400, qPrintable(QString::number(cardsEstimate())));
+}
+
+// The program's own connection goes through no ODBC driver; a legacy source may, here through
+// the PostgreSQL one, whose registration on this test's machine switches its logs on.
 void DataTest::connectionsLeaveNoDriverLog()
 {
-    m_session->data.scalar(QStringLiteral("select 1"));
-    m_session->data.disconnect();
+    {
+        OdbcConnection source(QStringLiteral("logging_source"),
+                              QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=%1;SERVER=%2;PORT=5432;"
+                                             "UID=sys;PWD=vomalux")
+                                  .arg(m_session->db.name(), TestDatabase::server()));
+        OdbcBlockReader rows(source, QStringLiteral("select 1"), {ValueKind::Integer}, 1);
+        QCOMPARE(rows.fetch(), 1);
+    }
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QStringList logs = QDir(QStringLiteral("/tmp")).entryList(
         {QStringLiteral("psqlodbc_*%1.log").arg(pid), QStringLiteral("mylog_*%1.log").arg(pid)});

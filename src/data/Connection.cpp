@@ -74,13 +74,22 @@ void Connection::sendAhead(const QByteArray &sql)
 
 std::vector<PGresult *> Connection::runTogether(const std::vector<Request> &requests)
 {
-    std::vector<PGresult *> results(requests.size(), nullptr);
     if (m_ahead.isEmpty() && requests.size() == 1) {
         const Request &only = requests.front();
-        results.front() = PQexecPrepared(m_handle, only.name.constData(), only.count, only.values, nullptr, nullptr, 0);
-        return results;
+        return {PQexecPrepared(m_handle, only.name.constData(), only.count, only.values, nullptr, nullptr, 0)};
     }
     const QList<QByteArray> ahead = std::exchange(m_ahead, {});
+    const bool sent = sendTogether(ahead, requests);
+    std::vector<PGresult *> results = sent ? receiveTogether(size_t(ahead.size()), requests.size())
+                                           : std::vector<PGresult *>(requests.size(), nullptr);
+    // A connection left with results it could not read is not used again.
+    if (!PQexitPipelineMode(m_handle))
+        m_broken = true;
+    return results;
+}
+
+bool Connection::sendTogether(const QList<QByteArray> &ahead, const std::vector<Request> &requests)
+{
     // One round trip: every statement sent, one sync after the last. A failure aborts what
     // follows it until the sync, so no statement runs without what had to go before it.
     bool sent = PQenterPipelineMode(m_handle);
@@ -90,15 +99,20 @@ std::vector<PGresult *> Connection::runTogether(const std::vector<Request> &requ
         sent = sent && PQsendQueryPrepared(m_handle, request.name.constData(), request.count, request.values, nullptr,
                                            nullptr, 0);
     }
-    sent = sent && PQpipelineSync(m_handle);
+    return sent && PQpipelineSync(m_handle);
+}
+
+std::vector<PGresult *> Connection::receiveTogether(size_t ahead, size_t requests)
+{
+    std::vector<PGresult *> results(requests, nullptr);
     PGresult *failure = nullptr;
     size_t failedAt = 0;
     // Each statement's result is followed by a null; the sync's own result ends the round trip.
-    const size_t statements = size_t(ahead.size()) + requests.size();
-    for (size_t statement = 0; sent && statement < statements; ++statement) {
+    bool received = true;
+    for (size_t statement = 0; statement < ahead + requests; ++statement) {
         PGresult *result = PQgetResult(m_handle);
         if (!result) {
-            sent = false;
+            received = false;
             break;
         }
         for (PGresult *more = PQgetResult(m_handle); more; more = PQgetResult(m_handle))
@@ -107,29 +121,21 @@ std::vector<PGresult *> Connection::runTogether(const std::vector<Request> &requ
         if (!failure && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             failure = result;
             failedAt = statement;
-        } else if (!failure && statement >= size_t(ahead.size())) {
-            results[statement - size_t(ahead.size())] = result;
+        } else if (!failure && statement >= ahead) {
+            results[statement - ahead] = result;
         } else {
             PQclear(result);
         }
     }
-    if (sent) {
-        PGresult *sync = PQgetResult(m_handle);
-        PQclear(sync);
-    }
-    PQexitPipelineMode(m_handle);
-    if (!sent && !failure) {
-        for (PGresult *&result : results)
-            PQclear(std::exchange(result, nullptr));
-        return results;
-    }
-    if (failure) {
-        // A statement sent ahead failed in the place of the first one.
-        const size_t slot = failedAt < size_t(ahead.size()) ? 0 : failedAt - size_t(ahead.size());
-        for (size_t later = slot; later < results.size(); ++later)
-            PQclear(std::exchange(results[later], nullptr));
-        results[slot] = failure;
-    }
+    if (received)
+        PQclear(PQgetResult(m_handle));
+    // The first failure stands in the place of the statement it stopped; one sent ahead, in the
+    // first one's. A connection that broke off leaves no result to stand on.
+    const size_t stopped = failure ? (failedAt < ahead ? 0 : failedAt - ahead) : (received ? requests : 0);
+    for (size_t later = stopped; later < requests; ++later)
+        PQclear(std::exchange(results[later], nullptr));
+    if (failure)
+        results[stopped] = failure;
     return results;
 }
 

@@ -74,6 +74,8 @@ private:
     {
         size_t operator()(const QString &text) const { return qHash(text); }
     };
+    bool sendTogether(const QList<QByteArray> &ahead, const std::vector<Request> &requests);
+    std::vector<pg_result *> receiveTogether(size_t ahead, size_t requests);
     // Runs a statement without values, after what waits to go ahead; returns its command tag.
     QByteArray runWithoutResult(const QByteArray &sql);
 
