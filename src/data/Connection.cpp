@@ -4,6 +4,7 @@
 #include "data/PreparedStatement.h"
 #include "data/ServerError.h"
 
+#include <atomic>
 #include <libpq-fe.h>
 #include <utility>
 
@@ -23,6 +24,10 @@ Connection::Connection(const QString &name, const QString &connectionString)
         PQfinish(m_handle);
         throw DatabaseError(text, QStringLiteral("08001"));
     }
+    // The server's notices and warnings (a table skipped, a session ended by the administrator)
+    // would go to the standard error of a program that has none to show; what matters comes
+    // back as a statement's error.
+    PQsetNoticeProcessor(m_handle, [](void *, const char *) {}, nullptr);
 }
 
 Connection::~Connection()
@@ -160,7 +165,7 @@ void Connection::begin()
     }
     sendAhead("begin");
     m_inTransaction = true;
-    static quint64 serials = 0;
+    static std::atomic<quint64> serials = 0;
     m_transactionSerial = ++serials;
 }
 
@@ -173,8 +178,8 @@ void Connection::commit()
     QByteArray status;
     try {
         status = runWithoutResult("commit");
-    } catch (const DatabaseError &) {
-        if (isDead()) {
+    } catch (const DatabaseError &error) {
+        if (isDead() || error.isConnectionLost()) {
             m_broken = true;
             throw DatabaseError::connectionLost();
         }

@@ -9,7 +9,7 @@
 
 namespace {
 
-// A connection that failed without the server saying why.
+// A failure the server gave no state for: the connection's.
 constexpr const char *ConnectionFailureState = "08006";
 
 QString field(const pg_result *result, int code)
@@ -27,9 +27,11 @@ DatabaseError serverError(pg_conn *connection, const pg_result *result)
         const QString text = QString::fromUtf8(result && *PQresultErrorMessage(result) ? PQresultErrorMessage(result)
                                                                                        : PQerrorMessage(connection))
                                  .trimmed();
-        // Without a state from the server the library lost the connection or never had one.
+        // Without a state from the server the library lost the connection or never had one. A
+        // server stopped at once closes the socket without a word, and the library may still
+        // count the connection as open.
         return DatabaseError(text.isEmpty() ? QStringLiteral("Нет связи с сервером базы данных") : text,
-                             PQstatus(connection) == CONNECTION_OK ? QString() : QString::fromLatin1(ConnectionFailureState));
+                             QString::fromLatin1(ConnectionFailureState));
     }
     QStringList lines{field(result, PG_DIAG_MESSAGE_PRIMARY)};
     for (const int code : {PG_DIAG_MESSAGE_DETAIL, PG_DIAG_MESSAGE_HINT}) {
