@@ -238,6 +238,11 @@ Dataset &DataModule::hoursList(int shift)
     return *m_hoursLists[boundedShift(shift, HoursListCount) - 1];
 }
 
+QList<Dataset *> DataModule::hoursLists() const
+{
+    return {m_hoursLists.cbegin(), m_hoursLists.cend()};
+}
+
 QVariant DataModule::readLookup(const QString &statement, const QVariantMap &params, const QString &field)
 {
     Dataset &control = *m_lookup;

@@ -81,6 +81,8 @@ public:
     QList<Dataset *> shiftLists() const;
     // H_Tabel_1 … H_Tabel_3: monthly hours of shift 1 to 3.
     Dataset &hoursList(int shift);
+    // The three, in shift order.
+    QList<Dataset *> hoursLists() const;
 
     // A query for one-off reads of a single row.
     Dataset &lookupQuery() { return *m_lookup; }

@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/ReportQuery.h"
+#include "data/WorkerCards.h"
 #include "entries/HoursUpkeep.h"
 #include "hours/HoursExport.h"
 #include "hours/HoursStore.h"
@@ -207,19 +208,17 @@ void HoursSheetWindow::showMonthOf(const QDate &day)
 
 void HoursSheetWindow::openLists()
 {
-    for (int shift = 1; shift <= DataModule::HoursListCount; ++shift) {
-        Dataset &list = m_data.hoursList(shift);
-        list.close();
-        list.setParam(QStringLiteral("mnth"), month());
-        list.setParam(QStringLiteral("yea"), year());
-        list.open();
+    for (Dataset *list : m_data.hoursLists()) {
+        list->setParam(QStringLiteral("mnth"), month());
+        list->setParam(QStringLiteral("yea"), year());
     }
+    refreshLists();
 }
 
 void HoursSheetWindow::closeLists()
 {
-    for (int shift = 1; shift <= DataModule::HoursListCount; ++shift)
-        m_data.hoursList(shift).close();
+    for (Dataset *list : m_data.hoursLists())
+        list->close();
 }
 
 void HoursSheetWindow::showChosenMonth()
@@ -233,8 +232,8 @@ void HoursSheetWindow::showChosenMonth()
 
 void HoursSheetWindow::refreshLists()
 {
-    for (int shift = 1; shift <= DataModule::HoursListCount; ++shift)
-        m_data.hoursList(shift).reopen();
+    const SharedWorkerCardsCheck cards(m_data);
+    Dataset::openTogether(m_data.hoursLists());
 }
 
 void HoursSheetWindow::rebuild()
