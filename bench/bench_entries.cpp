@@ -350,10 +350,11 @@ int main(int argc, char *argv[])
         std::printf("%-42s %9.3f ms   (the next change, in the same session)\n", "next list, cards taken anew",
                     nextList);
 
-        // The same save with and without the history of the production records, in turns.
+        // The same save with and without the history of the production records, in turns: a
+        // machine busy for a moment spoils one turn, not the figure.
         std::vector<double> withHistory;
         std::vector<double> withoutHistory;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 9; ++round) {
             recordHistory(data, false);
             withoutHistory.push_back(timeSaves(2000 + round * 200));
             recordHistory(data, true);
