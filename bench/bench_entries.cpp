@@ -10,7 +10,6 @@
 #include "data/LocalTimeZone.h"
 #include "data/NamedParameters.h"
 #include "data/Transaction.h"
-#include "data/WorkerCards.h"
 #include "entries/EntryStore.h"
 
 #include <QCoreApplication>
@@ -127,12 +126,9 @@ Medians loadShiftLists(DataModule &data, const QDate &day)
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        {
-            const SharedWorkerCardsCheck cards(data);
-            for (Dataset *list : data.shiftLists())
-                list->setParam(QStringLiteral("data"), day);
-            Dataset::openTogether(data.shiftLists());
-        }
+        for (Dataset *list : data.shiftLists())
+            list->setParam(QStringLiteral("data"), day);
+        Dataset::openTogether(data.shiftLists());
         loads.push_back(timer.nsecsElapsed() / 1e6);
         double server = 0;
         for (int shift = 1; shift <= DataModule::ShiftCount; ++shift) {
@@ -166,9 +162,8 @@ public:
     // Prepares a statement written with ":name" parameters under a name of its own.
     void prepare(const QString &name, const QString &sql)
     {
-        QString numbered = toPositional(sql).sql;
-        for (int marker = 1, at = 0; (at = int(numbered.indexOf(u'?', at))) >= 0; ++marker)
-            numbered.replace(at, 1, QStringLiteral("$%1").arg(marker));
+        int markers = 0;
+        const QString numbered = toNumbered(toPositional(sql).sql, markers);
         check(PQprepare(m_connection, name.toUtf8().constData(), numbered.toUtf8().constData(), 0, nullptr));
     }
 

@@ -11,7 +11,6 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Domain.h"
-#include "data/WorkerCards.h"
 #include "entries/EntryDialog.h"
 #include "entries/EntryStore.h"
 #include "hours/HoursSheetWindow.h"
@@ -394,7 +393,6 @@ void TimesheetWindow::reopenShiftLists()
                                         .arg(monthInWords(m_dateT->date()))
                                   : QString());
     m_closedMonth->setVisible(closed);
-    const SharedWorkerCardsCheck cards(m_data);
     Dataset::openTogether(m_data.shiftLists());
 }
 

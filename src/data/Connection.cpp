@@ -10,6 +10,8 @@
 
 namespace {
 
+// A transaction's start, sent with its first statement.
+const QByteArray BeginSql = QByteArrayLiteral("begin");
 // Program statements come from a fixed set of texts; a runaway set is simply prepared anew.
 constexpr size_t MaxPreparedStatements = 500;
 
@@ -163,7 +165,7 @@ void Connection::begin()
         m_broken = true;
         throw DatabaseError::connectionLost();
     }
-    sendAhead("begin");
+    sendAhead(BeginSql);
     m_inTransaction = true;
     static std::atomic<quint64> serials = 0;
     m_transactionSerial = ++serials;
@@ -173,7 +175,7 @@ void Connection::commit()
 {
     m_inTransaction = false;
     // A transaction that ran nothing has nothing to end.
-    if (m_ahead.removeOne("begin"))
+    if (m_ahead.removeOne(BeginSql))
         return;
     QByteArray status;
     try {
@@ -195,7 +197,7 @@ void Connection::commit()
 void Connection::rollback()
 {
     m_inTransaction = false;
-    if (m_ahead.removeOne("begin") || isDead())
+    if (m_ahead.removeOne(BeginSql) || isDead())
         return;
     PQclear(PQexec(m_handle, "rollback"));
 }

@@ -22,8 +22,8 @@ public:
 
     // Runs the statement with the current parameters; a failure leaves the dataset closed.
     void open();
-    // Opens datasets of one module in one round trip, as open() does each: the day's shift
-    // lists. A failure leaves them all closed.
+    // Opens datasets of one module in one round trip, as open() does each, with one check of
+    // the worker cards: the day's shift lists. A failure leaves them all closed.
     static void openTogether(const QList<Dataset *> &datasets);
     void close();
     // The rows that pass the filter, moved out, and the dataset closed: a report takes a year's

@@ -89,7 +89,7 @@ OdbcBlockReader::OdbcBlockReader(OdbcConnection &connection, const QString &sql,
         }
         for (int i = 0; i < m_columns.size(); ++i) {
             Column &column = m_columns[i];
-            checkStatement(SQLBindCol(statement, SQLUSMALLINT(i + 1), odbcTypesOf(column.kind).c, column.buffer.data(),
+            checkStatement(SQLBindCol(statement, SQLUSMALLINT(i + 1), odbcCTypeOf(column.kind), column.buffer.data(),
                                       column.width, column.indicators.data()),
                            statement);
         }

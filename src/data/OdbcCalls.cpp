@@ -73,21 +73,21 @@ SQLHSTMT allocateStatement(OdbcConnection &connection)
     return statement;
 }
 
-OdbcTypes odbcTypesOf(ValueKind kind)
+SQLSMALLINT odbcCTypeOf(ValueKind kind)
 {
     switch (kind) {
     case ValueKind::Integer:
-        return {SQL_C_SBIGINT, SQL_BIGINT};
+        return SQL_C_SBIGINT;
     case ValueKind::Real:
-        return {SQL_C_DOUBLE, SQL_DOUBLE};
+        return SQL_C_DOUBLE;
     case ValueKind::Exact:
-        return {SQL_C_CHAR, SQL_NUMERIC};
+        return SQL_C_CHAR;
     case ValueKind::Text:
-        return {SQL_C_WCHAR, SQL_WVARCHAR};
+        return SQL_C_WCHAR;
     case ValueKind::Date:
-        return {SQL_C_TYPE_DATE, SQL_TYPE_DATE};
+        return SQL_C_TYPE_DATE;
     case ValueKind::Timestamp:
-        return {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP};
+        return SQL_C_TYPE_TIMESTAMP;
     }
-    return {SQL_C_WCHAR, SQL_WVARCHAR};
+    return SQL_C_WCHAR;
 }

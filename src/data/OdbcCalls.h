@@ -29,10 +29,5 @@ ColumnDescription describeColumn(SQLHSTMT statement, SQLUSMALLINT column);
 // A new statement handle on an open connection; throws DatabaseError.
 SQLHSTMT allocateStatement(OdbcConnection &connection);
 
-// How a value of a kind is held in the program (C type) and described to the server (SQL type).
-struct OdbcTypes
-{
-    SQLSMALLINT c;
-    SQLSMALLINT sql;
-};
-OdbcTypes odbcTypesOf(ValueKind kind);
+// How a value of a kind is held in the program's buffers (the ODBC C type).
+SQLSMALLINT odbcCTypeOf(ValueKind kind);

@@ -66,35 +66,28 @@ QVector<QVariant> Statement::boundValues()
 
 PreparedStatement &Statement::run()
 {
-    const QVector<QVariant> values = boundValues();
-    Connection &connection = m_module.connection();
-    PreparedStatement *statement = nullptr;
-    try {
-        // Preparing is a round trip of its own, and meets a lost connection as running does.
-        statement = &connection.prepared(m_positional.sql);
-        statement->execute(values);
-    } catch (const DatabaseError &error) {
-        // A failed statement may have spoilt the prepared one (a lost connection, a dropped table).
-        connection.forget(m_positional.sql);
-        m_module.statementFailed(error);
-    }
-    m_module.statementSucceeded();
-    return *statement;
+    return *runTogether({this}).front();
 }
 
 std::vector<PreparedStatement *> Statement::runTogether(const QList<Statement *> &statements)
 {
-    std::vector<PreparedStatement::Run> runs;
-    for (Statement *statement : statements)
-        runs.emplace_back(nullptr, statement->boundValues());
     DataModule &module = statements.front()->m_module;
+    std::vector<PreparedStatement::Run> runs;
+    {
+        // Statements that go together read the worker cards as one check left them.
+        const SharedWorkerCardsCheck cards(module);
+        for (Statement *statement : statements)
+            runs.emplace_back(nullptr, statement->boundValues());
+    }
     Connection &connection = module.connection();
     try {
+        // Preparing is a round trip of its own, and meets a lost connection as running does.
         for (qsizetype i = 0; i < statements.size(); ++i)
             runs[size_t(i)].first = &connection.prepared(statements.at(i)->m_positional.sql);
         PreparedStatement::executeTogether(connection, runs);
     } catch (const DatabaseError &error) {
-        // Which statement failed is not told apart: each is prepared anew.
+        // A failed statement may have spoilt the prepared one (a lost connection, a dropped
+        // table); which of them failed is not told apart, so each is prepared anew.
         for (Statement *statement : statements)
             connection.forget(statement->m_positional.sql);
         module.statementFailed(error);

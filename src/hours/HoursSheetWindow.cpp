@@ -4,7 +4,6 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/ReportQuery.h"
-#include "data/WorkerCards.h"
 #include "entries/HoursUpkeep.h"
 #include "hours/HoursExport.h"
 #include "hours/HoursStore.h"
@@ -232,7 +231,6 @@ void HoursSheetWindow::showChosenMonth()
 
 void HoursSheetWindow::refreshLists()
 {
-    const SharedWorkerCardsCheck cards(m_data);
     Dataset::openTogether(m_data.hoursLists());
 }
 
